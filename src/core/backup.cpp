@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "core/catalogue.h"
 #include "core/changehistory.h"
@@ -17,6 +18,7 @@
 #include "core/mainstate.h"
 #include "core/monthjudge.h"
 #include "core/presence.h"
+#include "core/recurringrecords.h"
 #include "core/refresh.h"
 #include "core/systemsettings.h"
 #include "core/textcut.h"
@@ -99,6 +101,11 @@ bool CopyKeepingTime(const QString& source, const QString& target) {
     return true;
 }
 
+bool IsRecurringFile(const CoreSession& session, const QString& path) {
+    return QFileInfo(path).fileName().compare(QFileInfo(session.catalogue.RecurringFilePath).fileName(),
+                                              Qt::CaseInsensitive) == 0;
+}
+
 // A restore is a deliberate change of the data folder: what it puts back is
 // the new state for every workstation. The change history only grows, so a
 // restored month is told by records like any other change: the items of each
@@ -117,6 +124,28 @@ QStringList RestoreRecords(CoreSession& session, const QString& target, const QS
     const QHash<QString, QString> now = read(target), restored = read(from);
     const QString& source = kRestoreSource;
     QStringList records;
+    if (IsRecurringFile(session, target)) {
+        // An employee any of whose lines the restore changes is told anew:
+        // the entries there now deleted, those put back new.
+        QSet<QString> employees;
+        for (const auto* a : {&now, &restored})
+            for (auto it = a->cbegin(); it != a->cend(); ++it)
+                if ((a == &now ? restored : now).value(it.key()) != it.value())
+                    employees.insert(RecurringLineEmployee(it.key()));
+        QStringList sorted(employees.cbegin(), employees.cend());
+        sorted.sort();
+        // The lines are kept whole: an entry line's value follows its "=".
+        const auto entries = [](const QString& line) {
+            return QStringView(line).mid(line.indexOf(u'=') + 1);
+        };
+        for (const QString& key : sorted) {
+            records +=
+                RecordsOfRecurringEntries(session, key, entries(now.value(key)), kRecordDeleted, source);
+            records +=
+                RecordsOfRecurringEntries(session, key, entries(restored.value(key)), kRecordNew, source);
+        }
+        return records;
+    }
     if (IsDayLinesFile(target)) {
         for (auto it = now.cbegin(); it != now.cend(); ++it)
             if (restored.value(it.key()) != it.value())
@@ -522,6 +551,31 @@ RestoreSource FindRestoreSource(CoreSession& session, const QString& entry) {
     return s;
 }
 
+namespace {
+
+// The folder a restore writes into where it is not the open one, as a
+// workstation of its own there: its change history and locks, its settings
+// (enciphering, shared or cloud mode, kind names) and a memory of its files
+// apart from the open folder's. The refusal when its settings cannot be read.
+std::unique_ptr<CoreSession> SessionOfFolder(const CoreSession& session, const QString& folder,
+                                             Refusal& refusal) {
+    auto other = std::make_unique<CoreSession>();
+    other->dataFolder.path = folder;
+    other->user = session.user;
+    other->cipher = session.cipher;
+    other->view.todayYear = session.view.todayYear;
+    other->view.todayMonth = session.view.todayMonth;
+    other->view.todayDay = session.view.todayDay;
+    BuildCatalogue(*other);
+    if (QFileInfo::exists(other->catalogue.ConfigFilePath) &&
+        (refusal = LoadData(*other, other->catalogue.ConfigFilePath, other->folderSettings.settingsLines)))
+        return nullptr;
+    ApplySystemSettings(*other);
+    return other;
+}
+
+}  // namespace
+
 RestoreRun RestoreFiles(CoreSession& session, const RestoreSource& source, RestoreMode mode) {
     BackupState& b = session.backup;
     RestoreRun run;
@@ -569,6 +623,20 @@ RestoreRun RestoreFiles(CoreSession& session, const RestoreSource& source, Resto
         run.resultText = QStringLiteral("Es wurden keine Dateien im Sicherungsordner gefunden!");
         return run;
     }
+    // Every folder a restore writes into takes its records in its own history.
+    std::unique_ptr<CoreSession> other;
+    if (source.foreignTarget) {
+        Refusal unread;
+        other = SessionOfFolder(session, source.targetFolder, unread);
+        if (!other) {
+            run.ran = false;
+            run.refusals.push_back(std::move(unread));
+            return stop(
+                "Die Einstellungen des Zielordners konnten nicht gelesen werden.\n\n"
+                "Wiederherstellen wird abgebrochen");
+        }
+    }
+    CoreSession& folder = other ? *other : session;
     HeldLock backupLock(session, session.catalogue.BackupLogLockName);
     if (!backupLock.Held()) {
         run.ran = false;
@@ -610,14 +678,15 @@ RestoreRun RestoreFiles(CoreSession& session, const RestoreSource& source, Resto
                 QFile::remove(preCopy);
         }
         if (ok) {
-            const bool recorded = !source.foreignTarget && !session.folderSettings.cloudMode &&
-                                  DataFileKindOf(target) == DataFileKind::Month &&
-                                  IsDigitString(name.mid(2, 6)) == 1;
+            const bool recorded =
+                !folder.folderSettings.cloudMode &&
+                ((DataFileKindOf(target) == DataFileKind::Month && IsDigitString(name.mid(2, 6)) == 1) ||
+                 IsRecurringFile(folder, target));
             if (!recorded) {
                 ok = CopyKeepingTime(from, target);
             } else {
-                // The month's lock is held: the history's is taken after it, as every writer does.
-                RecordedChange change(session);
+                // The file's lock is held: the history's is taken after it, as every writer does.
+                RecordedChange change(folder);
                 Refusal why = change.Lock();
                 if (!why) {
                     const QString preCopy =
@@ -634,16 +703,16 @@ RestoreRun RestoreFiles(CoreSession& session, const RestoreSource& source, Resto
                                 existed ? CopyKeepingTime(preCopy, target) : QFile::remove(target);
                             return back ? Refusal{} : Refusal::Of(RefusalReason::WriteFailed, target);
                         },
-                        RestoreRecords(session, target, from));
+                        RestoreRecords(folder, target, from));
                     why = stored.refusal;
                     // What this workstation held of the file before is no look at it any more:
                     // the records tell every workstation what the restore put back.
-                    if (!why) ForgetWholeFile(session, target);
+                    if (!why) ForgetWholeFile(folder, target);
                 }
                 if (why) {
                     ok = false;
                     run.refusals.push_back(
-                        NotRecorded(why, session.changeHistory.ChangeLogPath,
+                        NotRecorded(why, folder.changeHistory.ChangeLogPath,
                                     QStringLiteral("%1 wurde nicht wiederhergestellt").arg(name),
                                     QStringLiteral("die Datei")));
                 }
@@ -665,6 +734,6 @@ RestoreRun RestoreFiles(CoreSession& session, const RestoreSource& source, Resto
                               .arg(run.failed.join(QStringLiteral(", ")));
     if (createdPreFolder && run.preCopies == 0) QDir().rmdir(preFolder);
     // The other workstations (and the poll here) reload what changed.
-    if (run.restored > 0) Add(run.refusals, MarkChange(session));
+    if (run.restored > 0) Add(run.refusals, MarkChange(folder));
     return run;
 }

@@ -1,6 +1,7 @@
 #include "core/monthjudge.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
@@ -84,6 +85,89 @@ bool RecordsOfMonths(CoreSession& session, QDate first, const QDate& last, const
             records += LinesAddedAfter(session, path, read->bytes, read->lines, mark->historySize);
     }
     return true;
+}
+
+// The date field's end ("." MM "." YY "#") of the records of month.
+QString RecordedMonthEnd(const QDate& month) {
+    return QString::asprintf(".%2.2i.%2.2i#", month.month(), month.year() % 100);
+}
+
+// A history's records of one month, kept apart from ReadHistory's whole
+// reads: a history far from a month holds few of its records, and a look at
+// many such histories keeps only those.
+HistoryRead ReadMonthPart(CoreSession& session, const QString& path, const QString& monthEnd,
+                          const QStringList** part) {
+    MonthJudgeMemory& memory = Memory(session);
+    const QString key = path + u'|' + monthEnd;
+    if (const std::optional<FileIdentity> now = IdentityOfPath(path); !now || now != memory.parts[key].file) {
+        bool missing = false;
+        StringList lines;
+        std::optional<FileIdentity> file;
+        // A history read whole as it is now (today's, above all) is not read again.
+        bool read = true;
+        if (const auto whole = memory.reads.constFind(path);
+            now && whole != memory.reads.cend() && whole->file == now) {
+            lines = StringList(whole->lines);
+            file = now;
+        } else {
+            read = ReadDataOnce(session, path, lines, missing, nullptr, &file);
+        }
+        if (!read || !AgreesWithSeen(session, path, &lines.Lines())) {
+            memory.parts.remove(key);
+            if (!read && missing)
+                return AgreesWithSeen(session, path, nullptr) ? HistoryRead::Missing : HistoryRead::NotAsSeen;
+            return HistoryRead::NotAsSeen;  // unreadable, damaged or shorter: no evidence
+        }
+        MonthJudgeMemory::Part& kept = memory.parts[key];
+        kept.file = file;
+        kept.lines.clear();
+        for (const QString& line : lines.Lines())
+            if (line.contains(monthEnd)) kept.lines << line;
+    }
+    *part = &memory.parts[key].lines;
+    return HistoryRead::Read;
+}
+
+// The records of month in the histories of the months given (in order);
+// false with the path of a history not as seen.
+bool RecordsOfMonthIn(CoreSession& session, const QDate& month, const QList<QDate>& histories,
+                      QStringList& records, bool& historyKept, QString& notAsSeen) {
+    const QString monthEnd = RecordedMonthEnd(month);
+    for (const QDate& history : histories) {
+        const QString path = HistoryFilePath(session, history.year(), history.month());
+        const QStringList* part = nullptr;
+        const HistoryRead verdict = ReadMonthPart(session, path, monthEnd, &part);
+        if (verdict == HistoryRead::Missing) continue;
+        historyKept = true;
+        if (verdict == HistoryRead::NotAsSeen) {
+            notAsSeen = path;
+            return false;
+        }
+        records += *part;
+    }
+    return true;
+}
+
+// The months first..last.
+QList<QDate> MonthsFromTo(QDate first, const QDate& last) {
+    QList<QDate> months;
+    for (; first.isValid() && first <= last; first = first.addMonths(1)) months << first;
+    return months;
+}
+
+// The months of every change history in the data folder, in order: a
+// month's removal is recorded in the history of the month it was done in,
+// whenever that was.
+QList<QDate> MonthsOfEveryHistory(CoreSession& session) {
+    QList<QDate> months;
+    for (const QString& name : QDir(session.dataFolder.path)
+                                   .entryList({QStringLiteral("gv??????.vld")}, QDir::Files | QDir::Hidden)) {
+        const QDate month = MonthOfFile(name);
+        if (IsChangeHistoryFile(name) && month.isValid()) months << month;
+    }
+    std::sort(months.begin(), months.end());
+    months.erase(std::unique(months.begin(), months.end()), months.end());
+    return months;
 }
 
 // The day keys (lower case) the change journal gained since the mark: where
@@ -177,7 +261,8 @@ MonthVerdict JudgeMonth(CoreSession& session, const QString& path, const QString
     const QDate month = MonthOfFile(path);
     const QDate today(session.view.todayYear, session.view.todayMonth, 1);
     if (!month.isValid() || !today.isValid()) return verdict;
-    // A month's records are written in the months around it; a workstation
+    // A month's records are written in the months around it, and a few (its
+    // removal, a day cleared years later) in any month since; a workstation
     // that judged it whole needs only those written since.
     const bool sinceMark = mark && heldJudged && mark->year > 0;
     const QDate first = sinceMark ? QDate(mark->year, mark->month, 1) : month.addMonths(-12);
@@ -185,7 +270,9 @@ MonthVerdict JudgeMonth(CoreSession& session, const QString& path, const QString
     QStringList records;
     bool historyKept = false;
     if (!RecordsOfMonths(session, first, last, sinceMark ? mark : nullptr, records, historyKept,
-                         verdict.historyNotAsSeen))
+                         verdict.historyNotAsSeen) ||
+        (!sinceMark && !RecordsOfMonthIn(session, month, MonthsFromTo(last.addMonths(1), today), records,
+                                         historyKept, verdict.historyNotAsSeen)))
         return verdict;
     QSet<QString> journalled;  // day keys, lower case
     if (!historyKept) {
@@ -237,17 +324,23 @@ MonthVerdict JudgeDayLines(const QStringList& held, bool sinceLook, const QStrin
 
 bool RecordsTellMonthRemoved(CoreSession& session, const QString& path, const QStringList& held,
                              const ChangesMark* mark, bool heldJudged) {
-    if (!JudgeMonth(session, path, held, mark, heldJudged, {}).Whole()) return false;
     const QDate month = MonthOfFile(path);
     const QDate today(session.view.todayYear, session.view.todayMonth, 1);
+    if (!month.isValid() || !today.isValid()) return false;
+    // A workstation that judged the month whole counts what was recorded since its look.
+    const bool sinceMark = mark && heldJudged && mark->year > 0;
+    if (sinceMark && !JudgeMonth(session, path, held, mark, heldJudged, {}).Whole()) return false;
+    // The removal is recorded wherever the month's records went: in the
+    // history of the month it was done in, years after the month or before it.
     QStringList records;
     bool historyKept = false;
     QString notAsSeen;
-    if (!month.isValid() || !today.isValid() ||
-        !RecordsOfMonths(session, month.addMonths(-12), std::min(today, month.addMonths(24)), nullptr,
-                         records, historyKept, notAsSeen))
+    if (!RecordsOfMonthIn(session, month, MonthsOfEveryHistory(session), records, historyKept, notAsSeen))
         return false;
-    const QString monthYear = month.toString(QStringLiteral(".MM.yy"));
+    // Otherwise every record of the month counts: none may leave a day with items.
+    if (!sinceMark && !RecordedDaysWithItems({}, records, month.year(), month.month()).isEmpty())
+        return false;
+    const QString monthYear = RecordedMonthEnd(month).chopped(1);
     return std::any_of(records.cbegin(), records.cend(), [&](const QString& record) {
         const QStringList f = record.split(u'#');
         // code, time, user, password, source, employee, date, kind, times, description

@@ -66,8 +66,9 @@ MonthVerdict JudgeDayLines(const QStringList& held, bool sinceLook, const QStrin
 
 // Whether the month of path, missing now, was removed on purpose: judged with
 // no lines (held, mark and heldJudged as JudgeMonth's), it lacks nothing, and
-// the records of the month tell a deletion of its lines. Without such a
-// record its absence is no removal (a sync tool has it away).
+// the records of the month tell a deletion of its lines, in whichever
+// month's history they stand. Without such a record its absence is no
+// removal (a sync tool has it away).
 bool RecordsTellMonthRemoved(CoreSession& session, const QString& path, const QStringList& held,
                              const ChangesMark* mark, bool heldJudged);
 
@@ -131,6 +132,13 @@ struct MonthJudgeMemory {
         QStringList lines;
     };
     QHash<QString, Read> reads;
+    // A history's records of one month ("<history path>|.MM.YY#"), where
+    // only those are kept.
+    struct Part {
+        std::optional<FileIdentity> file;
+        QStringList lines;
+    };
+    QHash<QString, Part> parts;
 };
 
 MonthJudgeMemory& JudgeMemory(CoreSession& session);

@@ -35,32 +35,6 @@ RecurringSlot ParseEntry(QStringView entry) {
 
 }  // namespace
 
-QString RecurringKindName(CoreSession& session, int kindIndex) {
-    const StringList& names = session.folderSettings.RecurringKindNames;
-    return kindIndex >= 0 && kindIndex < names.Count() ? names[kindIndex] : QString();
-}
-
-QString RecurringChangeRecord(CoreSession& session, const QString& employeeKey, const QString& code,
-                              const QString& sourceCode, int kindIndex, const QString& fromHHMM,
-                              const QString& toHHMM, const QString& description) {
-    ChangeHistoryState& g = session.changeHistory;
-    g.ChangeEmployeeDate = CutEmployeeKey(employeeKey) + QStringLiteral("#wdk.Ter");
-    g.ChangeKindText = RecurringKindName(session, kindIndex);
-    g.ChangeTimeText =
-        fromHHMM.left(2) + u':' + fromHHMM.mid(2, 2) + u'-' + toHHMM.left(2) + u':' + toHHMM.mid(2, 2);
-    g.ChangeDescription = description;
-    return FormatChangeRecord(session, code, sourceCode);
-}
-
-QStringList RecordsOfRecurringEntries(CoreSession& session, const QString& employeeKey, QStringView value,
-                                      const QString& code, const QString& sourceCode) {
-    QStringList records;
-    for (const RecurringSlot& s : ParseRecurringEntries(value))
-        records << RecurringChangeRecord(session, employeeKey, code, sourceCode, s.TypeIndex,
-                                         s.FromHour + s.FromMinute, s.ToHour + s.ToMinute, s.Description);
-    return records;
-}
-
 QVector<RecurringSlot> ParseRecurringEntries(QStringView value) {
     QVector<RecurringSlot> entries;
     qsizetype start = 0;

@@ -7,6 +7,7 @@
 #include <QStringView>
 #include <QVector>
 
+#include "core/recurringrecords.h"
 #include "core/stringlist.h"
 #include "recurring/recurrencematch.h"
 
@@ -28,18 +29,6 @@ struct RecurringSlot {
 // The entries of an entry line's value, each ended by "#". Fields are taken
 // by position without checks: a broken period simply never matches.
 QVector<RecurringSlot> ParseRecurringEntries(QStringView value);
-
-// The name of the recurring kind at its position; empty for one out of the list.
-QString RecurringKindName(CoreSession& session, int kindIndex);
-// The change record of one recurring entry of an employee, dated
-// "<key>#wdk.Ter" as every writer of the recurring file records it: times
-// HHMM, the kind by its position among the recurring kinds.
-QString RecurringChangeRecord(CoreSession& session, const QString& employeeKey, const QString& code,
-                              const QString& sourceCode, int kindIndex, const QString& fromHHMM,
-                              const QString& toHHMM, const QString& description);
-// The records of code of every entry of an employee's entry line's value.
-QStringList RecordsOfRecurringEntries(CoreSession& session, const QString& employeeKey, QStringView value,
-                                      const QString& code, const QString& sourceCode);
 
 // The slots of the employee last loaded; count == entries.size().
 struct RecurringSlotState {

@@ -1265,42 +1265,93 @@ void Sign(const QString& path) {
 // "Termine löschen" of every employee removes the month's file and records
 // the deletion of every line: the month holds no lines, and the next save of
 // any workstation begins it anew, whether it had the month open, never read
-// it, or started afresh. No text sends anyone to wait or to a backup, and no
-// deleted line comes back. The same for a range of two months.
+// it, started afresh or deleted it. No text sends anyone to wait or to a
+// backup, and no deleted line comes back. The same for a range of two months,
+// and for months years before today or beyond the next year, whose records
+// stand in histories far from the one the deletion writes into.
 TEST_F(MonthHolds, AMonthDeletedWholeIsBegunAnewByEveryWorkstation) {
-    const QStringList march = OthersDays().mid(0, 5);
-    const QStringList february = {QStringLiteral("20240205AB=E08000900Februar#"),
-                                  QStringLiteral("20240212CD=E10001100Kunde#")};
-    const auto show = [this](int month) {
-        session().view.shownMonth = month;
+    struct Case {
+        const char* what;
+        QDate month;
+        bool withFebruary;  // February deleted with it, in one range
+        bool deletedHere;   // by the workstation that had it open, else by another one
+        QDate enteredOn;    // the lines entered back then; otherwise today
+    };
+    const QDate march(2024, 3, 1), january22(2022, 1, 1), may25(2025, 5, 1);
+    const Case cases[] = {
+        {"March, deleted elsewhere", march, false, false, {}},
+        {"February and March, deleted here", march, true, true, {}},
+        {"January 2022, entered then, deleted elsewhere", january22, false, false, QDate(2022, 1, 10)},
+        {"January 2022, entered then, deleted here", january22, false, true, QDate(2022, 1, 10)},
+        {"January 2022, entered today, deleted elsewhere", january22, false, false, {}},
+        {"May 2025, deleted elsewhere", may25, false, false, {}},
+        {"May 2025, deleted here", may25, false, true, {}},
+    };
+    const auto show = [this](const QDate& month) {
+        session().view.shownYear = month.year();
+        session().view.shownMonth = month.month();
         session().shownMonth.monthEntries.Clear();
         ComputeMonthLayout(session(), DateCaptions::Keep);
         return !RereadMonth(session(), false);
     };
-    for (const bool twoMonths : {false, true}) {
-        SCOPED_TRACE(twoMonths ? "February and March, deleted here" : "March, deleted elsewhere");
-        OthersEnteredAnew(march, [&] { return !twoMonths || (show(2) && EnterDays(february) && show(3)); });
+    const QDate february(2024, 2, 1);
+    const QStringList februaryDays = {QStringLiteral("20240205AB=E08000900Februar#"),
+                                      QStringLiteral("20240212CD=E10001100Kunde#")};
+    const QString deleted = tempRoot.path() + QStringLiteral("/geloescht"), go = tempRoot.path() + "/weiter";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(deleted);
+        QFile::remove(go);
+        const QString prefix = c.month.toString(QStringLiteral("yyyyMM"));
+        const auto inMonth = [&prefix](QString line) { return line.replace(0, 6, prefix); };
+        QStringList days;
+        for (const QString& line : OthersDays().mid(0, 5)) days << inMonth(line);
+        OthersEnteredAnew({}, [&] {
+            if (c.enteredOn.isValid()) {
+                Clock::SetFixed(QDateTime(c.enteredOn, QTime(9, 0)));
+                session().view.todayYear = c.enteredOn.year();
+                session().view.todayMonth = c.enteredOn.month();
+                session().view.todayDay = c.enteredOn.day();
+            }
+            return show(c.month) && EnterDays(days) &&
+                   (!c.withFebruary || (show(february) && EnterDays(februaryDays))) && show(c.month);
+        });
+        const QString monthFile = QStringLiteral("dv") + prefix + QStringLiteral(".vld");
         const QString februaryMonth = QStringLiteral("dv202402.vld");
-        if (twoMonths) ASSERT_EQ(LinesNow(DataPath(februaryMonth)), february);
+        ASSERT_EQ(LinesNow(DataPath(monthFile)), days);
+        if (c.withFebruary) ASSERT_EQ(LinesNow(DataPath(februaryMonth)), februaryDays);
         StartAsWorkstation(QStringLiteral("PC-B"));
-        ASSERT_FALSE(RereadMonth(session(), false));  // the month open here
-        // One month is deleted by another workstation, two by this one.
+        ASSERT_TRUE(show(c.month));  // the month open here
         const auto deleteMonths = [&] {
             DeletionRequest r;
-            r.fromYear = r.toYear = 2024;
-            r.fromMonth = twoMonths ? 2 : 3;
-            r.toMonth = 3;
+            r.fromYear = c.withFebruary ? 2024 : c.month.year();
+            r.fromMonth = c.withFebruary ? 2 : c.month.month();
+            r.toYear = c.month.year();
+            r.toMonth = c.month.month();
             r.scope = DeletionScope::AllEmployees;
             const DeletionResult result = DeleteAppointmentData(session(), dataFolder, r);
-            return result.refusals.empty() && result.monthsDeleted == (twoMonths ? 2 : 1);
+            return result.refusals.empty() && result.monthsDeleted == (c.withFebruary ? 2 : 1);
         };
-        if (twoMonths)
+        // The one that deleted saves last, with nothing asked.
+        const QString deleterLine = inMonth(QStringLiteral("20240318CD=E08000900vom Löschenden#"));
+        pid_t deleter = 0;
+        if (c.deletedHere) {
             ASSERT_TRUE(deleteMonths());
-        else
-            AsAnotherWorkstation(deleteMonths);
-        ASSERT_FALSE(QFile::exists(DataPath(kMonth)));
-        ASSERT_TRUE(
-            LinesNow(DataPath(QStringLiteral("zureride.vld"))).join(u' ').contains(QStringLiteral("202403")))
+        } else {
+            deleter = RunInChild([&] {
+                StartAsWorkstation(QStringLiteral("PC-A"));
+                if (!deleteMonths()) return 1;
+                Sign(deleted);
+                if (!AwaitFile(go) || !show(c.month)) return 2;
+                ScriptedTalk yes(true);
+                messages.Clear();
+                if (EnterDayAnswering(deleterLine, yes) != 1) return 3;
+                return yes.asked.isEmpty() ? 0 : 4;
+            });
+            ASSERT_TRUE(AwaitFile(deleted));
+        }
+        ASSERT_FALSE(QFile::exists(DataPath(monthFile)));
+        ASSERT_TRUE(LinesNow(DataPath(QStringLiteral("zureride.vld"))).join(u' ').contains(prefix))
             << "the journal still names the month's days";
 
         // The poll shows the month with no lines, and the editor opens.
@@ -1308,60 +1359,111 @@ TEST_F(MonthHolds, AMonthDeletedWholeIsBegunAnewByEveryWorkstation) {
         EXPECT_TRUE(session().shownMonth.monthEntries.IsEmpty());
         EXPECT_FALSE(StartOneTimeEdit(session())) << RefusalText(StartOneTimeEdit(session())).toStdString();
 
-        const QStringList deleted = march + (twoMonths ? february : QStringList());
+        const QStringList gone = days + (c.withFebruary ? februaryDays : QStringList());
         QStringList entered;
-        const auto expectStored = [&](const QString& who, const QString& line, int month) {
+        const auto expectStored = [&](const QString& who, const QString& line, const QDate& month) {
             SCOPED_TRACE(who.toStdString());
             ScriptedTalk yes(true);
-            if (month != 3) ASSERT_TRUE(show(month));
+            if (month != c.month) ASSERT_TRUE(show(month));
             messages.Clear();
             EXPECT_EQ(EnterDayAnswering(line, yes), 1) << RefusalText(lastRefusal).toStdString();
             EXPECT_EQ(yes.asked, QStringList());
-            EXPECT_FALSE(messages.Texts().join(u' ').contains(QStringLiteral("Datensicherung")));
-            if (month != 3) ASSERT_TRUE(show(3));
+            const QString told = messages.Texts().join(u' ');
+            EXPECT_FALSE(told.contains(QStringLiteral("Datensicherung")) ||
+                         told.contains(QStringLiteral("Zugriffsfehler")))
+                << told.toStdString();
+            if (month != c.month) ASSERT_TRUE(show(c.month));
         };
-        // Had the month open.
-        expectStored(QStringLiteral("had the month open"), QStringLiteral("20240315AB=E08000900offen#"), 3);
-        entered << QStringLiteral("20240315AB=E08000900offen#");
+        // Had the month open (and deleted it, where deleted here).
+        entered << inMonth(QStringLiteral("20240315AB=E08000900offen#"));
+        expectStored(QStringLiteral("had the month open"), entered.last(), c.month);
         // Never read it: a process of its own.
+        entered << inMonth(QStringLiteral("20240316CD=E08000900neu#"));
         const pid_t fresh = RunInChild([&] {
             StartAsWorkstation(QStringLiteral("PC-C"));
+            if (!show(c.month)) return 3;
             ScriptedTalk yes(true);
-            if (EnterDayAnswering(QStringLiteral("20240316CD=E08000900neu#"), yes) != 1) return 1;
+            if (EnterDayAnswering(entered.last(), yes) != 1) return 1;
             return yes.asked.isEmpty() ? 0 : 2;
         });
         EXPECT_EQ(ExitCodeOf(fresh), 0);
-        entered << QStringLiteral("20240316CD=E08000900neu#");
         // Started afresh.
         StartAsWorkstation(QStringLiteral("PC-B"));
-        expectStored(QStringLiteral("restarted"), QStringLiteral("20240317AB=E08000900wieder#"), 3);
-        entered << QStringLiteral("20240317AB=E08000900wieder#");
-        if (twoMonths) {
+        ASSERT_TRUE(show(c.month));
+        entered << inMonth(QStringLiteral("20240317AB=E08000900wieder#"));
+        expectStored(QStringLiteral("restarted"), entered.last(), c.month);
+        if (c.withFebruary) {
             expectStored(QStringLiteral("February, restarted"), QStringLiteral("20240206AB=E08000900Feb#"),
-                         2);
+                         february);
             EXPECT_EQ(LinesNow(DataPath(februaryMonth)),
                       QStringList{QStringLiteral("20240206AB=E08000900Feb#")});
         }
-        EXPECT_EQ(LinesNow(DataPath(kMonth)), entered) << "the month begun anew holds what was saved since";
-        EXPECT_EQ(Missing(deleted, LinesNow(DataPath(kMonth))), deleted) << "a deleted line is back";
+        if (deleter) {
+            Sign(go);
+            EXPECT_EQ(ExitCodeOf(deleter), 0) << "the one that deleted was refused or asked";
+            entered << deleterLine;
+        }
+        EXPECT_EQ(LinesNow(DataPath(monthFile)), entered)
+            << "the month begun anew holds what was saved since";
+        EXPECT_EQ(Missing(gone, LinesNow(DataPath(monthFile))), gone) << "a deleted line is back";
     }
 }
 
 // A restore from a backup puts back the month as it was: the workstation
 // that restored, one that had the month open and one started afterwards all
 // store without a question, and nothing the restore took back comes back.
-// The change history only grows, in the wider modes too.
+// The change history only grows, in the wider modes too. The same for a
+// restore made from another folder, while two workstations of the restored
+// folder keep saving: its history takes the restore's records.
 TEST_F(MonthHolds, ARestoredMonthIsEveryWorkstationsNewLook) {
     const QStringList small = OthersDays().mid(0, 5);
     const QString base = tempRoot.path() + QStringLiteral("/sicherung/");
+    const QString openElsewhere = tempRoot.path() + QStringLiteral("/anderer/");
     const QString addedA = QStringLiteral("20240320CD=E08000900nach der Sicherung#");
     const QString addedB = QStringLiteral("20240321AB=E08000900auch danach#");
     const QString changed = KeyOf(small[1]) + QStringLiteral("=E10001100geändert#");
-    const RestoreMode modes[] = {RestoreMode::CurrentMonth, RestoreMode::ChangedAppointments,
-                                 RestoreMode::ChangedAll, RestoreMode::AllFiles};
-    for (const RestoreMode mode : modes) {
-        SCOPED_TRACE(int(mode));
+    const QString restoredSign = tempRoot.path() + QStringLiteral("/wiederhergestellt");
+    const auto at = [&](const char* sign, int n) {
+        return tempRoot.path() + QString::asprintf("/%s%i", sign, n);
+    };
+    struct Case {
+        RestoreMode mode;
+        bool fromAnotherFolder;
+    };
+    const Case cases[] = {{RestoreMode::CurrentMonth, false}, {RestoreMode::ChangedAppointments, false},
+                          {RestoreMode::ChangedAll, false},   {RestoreMode::AllFiles, false},
+                          {RestoreMode::CurrentMonth, true},  {RestoreMode::ChangedAppointments, true}};
+    // A workstation of the restored folder saving a day of its own again and
+    // again until the restore is done, and once more afterwards: each save
+    // stored, or told the month is being saved elsewhere and tried again; never
+    // a question.
+    const auto station = [&](int n) {
+        StartAsWorkstation(QString::asprintf("PC-S%i", n));
+        if (RereadMonth(session(), false)) return 2;
+        Sign(at("bereit", n));
+        for (int round = 0;; ++round) {
+            const bool last = QFile::exists(restoredSign);
+            const QString line = last ? QString::asprintf("20240325S%i=E08000900danach#", n)
+                                      : QString::asprintf("20240310S%iR%i=E08000900Runde#", n, round);
+            for (int tries = 1;; ++tries) {
+                (void)RereadMonthIfChanged(session(), false);
+                ScriptedTalk no(false);
+                const int stored = EnterDayAnswering(line, no);
+                if (!no.asked.isEmpty()) return 10;
+                if (stored == 1) break;
+                if (RefusalText(lastRefusal) != kMonthBusy || tries == 50) return 11;
+            }
+            if (last) return 0;
+            ::usleep(100 * 1000);  // a user's pace: others take the month's lock between the saves
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        SCOPED_TRACE(c.fromAnotherFolder ? "from another folder" : "from the folder itself");
         QDir(base).removeRecursively();
+        QDir(openElsewhere).removeRecursively();
+        QFile::remove(restoredSign);
+        for (int n : {1, 2}) QFile::remove(at("bereit", n));
         ASSERT_TRUE(QDir().mkpath(base));
         OthersEnteredAnew(small);
         WriteDataFile(QStringLiteral("dvbackup.vld"), {});
@@ -1381,20 +1483,42 @@ TEST_F(MonthHolds, ARestoredMonthIsEveryWorkstationsNewLook) {
         ASSERT_TRUE(ChangeDay(small[1], changed));
         const QStringList historyBefore = LinesNow(DataPath(kHistory));
 
+        std::vector<pid_t> stations;
+        if (c.fromAnotherFolder) {
+            for (int n : {1, 2}) stations.push_back(RunInChild([&] { return station(n); }));
+            ASSERT_TRUE(AwaitFile(at("bereit", 1)) && AwaitFile(at("bereit", 2)));
+        }
         // Another workstation restores; this one has the month open.
         AsAnotherWorkstation([&] {
+            if (c.fromAnotherFolder) {
+                // Its own folder open, whose backup log names this one.
+                if (!QDir().mkpath(openElsewhere) ||
+                    !QFile::copy(DataPath(QStringLiteral("dvbackup.vld")), openElsewhere + "dvbackup.vld"))
+                    return false;
+                session().dataFolder.path = openElsewhere;
+                BuildCatalogue(session());
+            }
             session().systemSettings.backupBaseFolder = base;
             if (!ListBackups(session()).empty()) return false;
-            const RestoreRun run = RestoreFiles(
-                session(), FindRestoreSource(session(), session().backup.backupSummaries.value(0)), mode);
+            const RestoreSource source =
+                FindRestoreSource(session(), session().backup.backupSummaries.value(0));
+            if (source.foreignTarget != c.fromAnotherFolder) return false;
+            const RestoreRun run = RestoreFiles(session(), source, c.mode);
+            EXPECT_EQ(run.failed, QStringList());
+            for (const Refusal& r : run.refusals) ADD_FAILURE() << RefusalText(r).toStdString();
             if (!run.failed.isEmpty() || run.restored == 0) return false;
+            if (c.fromAnotherFolder) return !QFile::exists(openElsewhere + kHistory);
             if (LinesNow(DataPath(kMonth)) != small) return false;
             ScriptedTalk yes(true);
             return EnterDayAnswering(QStringLiteral("20240322CD=E08000900vom Wiederhersteller#"), yes) == 1 &&
                    yes.asked.isEmpty();
         });
+        Sign(restoredSign);
+        for (const pid_t s : stations) EXPECT_EQ(ExitCodeOf(s), 0) << "a workstation saving meanwhile";
         const QStringList history = LinesNow(DataPath(kHistory));
         EXPECT_EQ(history.mid(0, historyBefore.size()), historyBefore) << "the history was put back older";
+        EXPECT_TRUE(history.mid(historyBefore.size()).join(u'\n').contains(QStringLiteral("#WH#")))
+            << "the restore's records are not in the folder's history";
 
         ScriptedTalk yes(true);
         (void)RereadMonthIfChanged(session(), false);
@@ -1414,7 +1538,21 @@ TEST_F(MonthHolds, ARestoredMonthIsEveryWorkstationsNewLook) {
         EXPECT_EQ(Missing(small, month), QStringList()) << month.join(u'\n').toStdString();
         for (const QString& back : {addedA, addedB, changed})
             EXPECT_FALSE(month.contains(back)) << "the restore's loss came back: " << back.toStdString();
-        EXPECT_EQ(month.size(), small.size() + 3);
+        if (!c.fromAnotherFolder) {
+            EXPECT_EQ(month.size(), small.size() + 3);
+            continue;
+        }
+        // Beside the restored lines only what was saved after the restore, and
+        // what the workstations saved while it ran.
+        const QStringList after = {QStringLiteral("20240325S1=E08000900danach#"),
+                                   QStringLiteral("20240325S2=E08000900danach#"),
+                                   QStringLiteral("20240323AB=E08000900offen gewesen#"),
+                                   QStringLiteral("20240324AB=E08000900danach gestartet#")};
+        EXPECT_EQ(Missing(after, month), QStringList());
+        for (const QString& line : month)
+            EXPECT_TRUE(small.contains(line) || after.contains(line) ||
+                        line.startsWith(QStringLiteral("20240310S")))
+                << line.toStdString();
     }
 }
 

@@ -319,6 +319,88 @@ TEST_F(RestoreTest, NothingChangedSinceTheBackupRestoresNothing) {
     EXPECT_EQ(QDir(base).entryList({"vor_wdhstell*"}, QDir::Dirs), QStringList{});
 }
 
+// A restore tells in the change history of the folder it writes into, the
+// open one or another, what it took back and what it put back: every
+// recurring entry of an employee whose lines it changed, deleted as it was
+// and new as restored, and the items of each day of the month. Where that
+// history is held by another writer, the files stay as they were and the
+// user is told which history could not take the records.
+TEST_F(RestoreTest, RestoredFilesAreRecordedInTheHistoryOfTheirFolder) {
+    struct Case {
+        const char* what;
+        bool anotherFolderOpen;
+        bool historyHeld;
+    };
+    const Case cases[] = {
+        {"the open folder", false, false},
+        {"another folder", true, false},
+        {"another folder, its history held", true, true},
+    };
+    const char* backedUpEntries = "AB=W010101202431122024E08000900Teamrunde#";
+    const char* backedUpMonth = "20240312AB=E08000900Termin#";
+    const QString openFolder = tempRoot.path() + QStringLiteral("/offen/");
+    int hour = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        session().dataFolder.path = dataFolder;
+        BuildCatalogue(session());
+        QFile::remove(DataPath("gv202403.vld"));
+        QFile::remove(DataPath("~gv202403.vld"));
+        WriteFile("dvconfig.vld", "dbversion=13081", fixedNow);
+        WriteFile("dvwtermin.vld", backedUpEntries, fixedNow);
+        WriteFile("dv202403.vld", backedUpMonth, fixedNow);
+        Clock::SetFixed(fixedNow.addSecs(3600 * hour++));
+        ASSERT_EQ(MakeBackup(session()).outcome, BackupOutcome::Done);
+        ASSERT_TRUE(ListBackups(session()).empty());
+        const QString newest = session().backup.backupSummaries.value(0);
+        const QDateTime later = Clock::Now().addSecs(600);
+        WriteFile("dvwtermin.vld",
+                  "AB=W010101202431122024E10001100Verschoben#\r\nCD=W010101202431122024E07000730Neu#", later);
+        WriteFile("dv202403.vld", "20240312AB=E08000900Termin#\r\n20240313CD=E09001000Danach#", later);
+        if (c.historyHeld) WriteFile("~gv202403.vld", "", later);
+        if (c.anotherFolderOpen) {
+            ASSERT_TRUE(QDir().mkpath(openFolder));
+            QFile::remove(openFolder + "dvbackup.vld");
+            ASSERT_TRUE(QFile::copy(DataPath("dvbackup.vld"), openFolder + "dvbackup.vld"));
+            session().dataFolder.path = openFolder;
+            BuildCatalogue(session());
+        }
+        Clock::SetFixed(later.addSecs(600));
+        const RestoreSource source = FindRestoreSource(session(), newest);
+        ASSERT_EQ(source.foreignTarget, c.anotherFolderOpen);
+        const RestoreRun run = RestoreFiles(session(), source, RestoreMode::ChangedAppointments);
+        EXPECT_FALSE(QFileInfo::exists(openFolder + "gv202403.vld"));
+        if (c.historyHeld) {
+            EXPECT_EQ(run.failed, (QStringList{"dv202403.vld", "dvwtermin.vld"}));
+            EXPECT_EQ(ReadRaw("dvwtermin.vld").left(12), "AB=W01010120");
+            EXPECT_TRUE(ReadRaw("dvwtermin.vld").contains("Verschoben"));
+            EXPECT_TRUE(ReadRaw("dv202403.vld").contains("Danach"));
+            ASSERT_FALSE(run.refusals.empty());
+            EXPECT_TRUE(RefusalText(run.refusals.front()).contains("gv202403.vld"))
+                << RefusalText(run.refusals.front()).toStdString();
+            EXPECT_FALSE(QFileInfo::exists(DataPath("gv202403.vld")));
+            continue;
+        }
+        EXPECT_EQ(run.failed, QStringList());
+        EXPECT_EQ(run.restored, 2);
+        // code, time, user, password, source, employee, date, kind, times, description
+        QStringList told;
+        StringList history;
+        ASSERT_EQ(LoadDataFile(session(), DataPath("gv202403.vld"), history), 1);
+        for (const QString& record : history.Lines()) {
+            const QStringList f = record.split(u'#');
+            ASSERT_GE(f.size(), 10) << record.toStdString();
+            EXPECT_EQ(f[4], QStringLiteral("WH"));
+            told << QStringList{f[0], f[5], f[6], f[8], f[9]}.join(u' ');
+        }
+        told.sort();
+        EXPECT_EQ(
+            told,
+            (QStringList{"100000 AB wdk.Ter 10:00-11:00 Verschoben", "100000 CD 13.03.24 09:00-10:00 Danach",
+                         "100000 CD wdk.Ter 07:00-07:30 Neu", "200000 AB wdk.Ter 08:00-09:00 Teamrunde"}));
+    }
+}
+
 TEST_F(RestoreTest, BackupOfAnotherFolderIsForeign) {
     EXPECT_FALSE(FindRestoreSource(session(), entry).foreignTarget);
     // The same folder by another path is still the open one.

@@ -2,10 +2,11 @@
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <algorithm>
+#include <limits>
 
 #include "core/changemerge.h"
 #include "pollfixture.h"
-#include "support/testtime.h"
 
 namespace {
 
@@ -82,27 +83,40 @@ TEST(KeyedLines, SameListAsStringListLookups) {
 class LargeChangeFiles : public PollTest {};
 
 // A change file of tens of thousands of lines merges in a moment: every line
-// is found through the name index, not by a search of the whole list.
+// is found through the name index, not by a search of the whole list. Eight
+// times the lines take about eight times as long, never the sixty-four times
+// a search of the list for each line would: the two sizes are measured in one
+// run, so a slow or busy machine slows both alike.
 TEST_F(LargeChangeFiles, MergeInLinearTime) {
+    const auto merge = [this](int lines) {
+        QStringList descriptions, dayFile{"vorher20240305AB=keinTermin", "20240305AB=E0800#"}, hints,
+            hintFile;
+        for (int i = 0; i < lines; ++i) {
+            const QString key = QString::asprintf("20240305MA%05i0800-E", i);
+            descriptions << key + QStringLiteral("=alt");
+            dayFile << key.toLower() + QStringLiteral("=neu");
+            hints << QString::asprintf("MA%05i=Termin alt", i);
+            hintFile << QString::asprintf("MA%05i=Termin neu", i);
+        }
+        Write(QStringLiteral("dx_0001_1202403_tester_PC-TES_05__AB.vld"), dayFile);
+        Write(QStringLiteral("dx_0002_3202403_tester_PC-TES_05hwAB.vld"), hintFile);
+        Write(QStringLiteral("dx_0003_5202403_tester_PC-TES_dlhwAB.vld"), hints);
+        // The quickest of a few merges: what the machine did beside them falls away.
+        qint64 quickest = std::numeric_limits<qint64>::max();
+        for (int round = 0; round < 3; ++round) {
+            StringList entries, texts(descriptions), hintList(hints);
+            QElapsedTimer timer;
+            timer.start();
+            MergeMonthChangeFilesInto(session(), entries, &texts, 2024, 3);
+            MergeHintChangeFiles(session(), hintList);
+            quickest = std::min(quickest, timer.nsecsElapsed());
+            EXPECT_EQ(texts.Lines(), dayFile.mid(2));
+            EXPECT_EQ(hintList.Lines(), hintFile);
+        }
+        return quickest;
+    };
     constexpr int kLines = 40000;
-    QStringList descriptions, dayFile{"vorher20240305AB=keinTermin", "20240305AB=E0800#"}, hints, hintFile;
-    for (int i = 0; i < kLines; ++i) {
-        const QString key = QString::asprintf("20240305MA%05i0800-E", i);
-        descriptions << key + QStringLiteral("=alt");
-        dayFile << key.toLower() + QStringLiteral("=neu");
-        hints << QString::asprintf("MA%05i=Termin alt", i);
-        hintFile << QString::asprintf("MA%05i=Termin neu", i);
-    }
-    Write(QStringLiteral("dx_0001_1202403_tester_PC-TES_05__AB.vld"), dayFile);
-    Write(QStringLiteral("dx_0002_3202403_tester_PC-TES_05hwAB.vld"), hintFile);
-    Write(QStringLiteral("dx_0003_5202403_tester_PC-TES_dlhwAB.vld"), hints);
-
-    StringList entries, texts(descriptions), hintList(hints);
-    QElapsedTimer timer;
-    timer.start();
-    MergeMonthChangeFilesInto(session(), entries, &texts, 2024, 3);
-    MergeHintChangeFiles(session(), hintList);
-    EXPECT_LT(timer.elapsed(), TestWait(3000));
-    EXPECT_EQ(texts.Lines(), dayFile.mid(2));
-    EXPECT_EQ(hintList.Lines(), hintFile);
+    const qint64 small = merge(kLines / 8), large = merge(kLines);
+    EXPECT_LT(large, 24 * small) << "an eighth of the lines: " << small / 1000
+                                 << " us, all of them: " << large / 1000 << " us";
 }
