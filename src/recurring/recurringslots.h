@@ -25,8 +25,9 @@ struct RecurringSlot {
     RecurrenceRule Rule;
 };
 
-// The entries of an entry line's value, each ended by "#". Fields are taken
-// by position without checks: a broken period simply never matches.
+// The entries of an entry line's value, each ended by "#", the first
+// MaxRecurringPerEmployee of them. Fields are taken by their positions in
+// characters without checks: a broken period simply never matches.
 QVector<RecurringSlot> ParseRecurringEntries(QStringView value);
 
 // The name of the recurring kind at its position; empty for one out of the list.

@@ -248,7 +248,7 @@ class MonthOneTimeItems {
             taken_[slot] |= 1u << day;
             Range& range = days_[size_t(slot) * 32 + day];
             range.first = static_cast<quint32>(items_.size());
-            AddItems(QStringView(text + eq + 1, size - eq - 1));
+            AddItems(EntriesRead(QStringView(text + eq + 1, size - eq - 1)));
             range.end = static_cast<quint32>(items_.size());
         }
     }
