@@ -11,7 +11,8 @@
 
 #include "core/dayitems.h"
 
-constexpr int MaxItemsPerDay = 10;
+// The items a day line holds: as many as any reader takes.
+constexpr int MaxItemsPerDay = MaxRecurringPerEmployee;
 constexpr int MaxDescriptionLength = 60;
 constexpr int MaxPlaceLength = 60;
 constexpr int MaxDetailLength = 180;

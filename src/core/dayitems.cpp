@@ -25,6 +25,20 @@ QVector<DayItem> SplitDayValue(const QString& value) {
     return items;
 }
 
+QStringView EntriesRead(QStringView value) {
+    qsizetype end = -1;
+    for (int n = 0; n < MaxRecurringPerEmployee; ++n) {
+        const qsizetype next = value.indexOf(u'#', end + 1);
+        if (next < 0) break;
+        end = next;
+    }
+    return value.left(end + 1);
+}
+
+QVector<DayItem> DayItemsRead(const QString& value) {
+    return SplitDayValue(EntriesRead(value).toString());
+}
+
 bool IsAllDayItem(const DayItem& item) {
     return item.from == kAllDayFrom && item.to == kAllDayTo;
 }

@@ -8,8 +8,9 @@
 namespace {
 
 // Positions in an entry: rule and period (19), kind letter, from and to HHMM, description.
-constexpr qsizetype kKindAt = 19, kFromAt = 20, kToAt = 24, kDescriptionAt = 28;
-constexpr qsizetype kMaxDescription = 60;
+constexpr qsizetype kKindAt = 19, kFromAt = 20, kToAt = 24;
+constexpr int kDescriptionAt = 28;
+constexpr int kMaxDescription = 60;
 const QString kExtendedSuffix = QStringLiteral("_erw");
 constexpr qsizetype kExtendedKeyTail = 12;  // from and to HHMM, rule letter and parameters, kind letter
 
@@ -42,7 +43,7 @@ QStringList RecordsOfRecurringEntries(CoreSession& session, const QString& emplo
         records << RecurringChangeRecord(session, employeeKey, code, sourceCode,
                                          kind.isEmpty() ? 0 : qMax(0, RecurringItemOfLetter(kind[0])),
                                          entry.mid(kFromAt, 4).toString(), entry.mid(kToAt, 4).toString(),
-                                         entry.mid(kDescriptionAt, kMaxDescription).toString());
+                                         MidCharacters(entry, kDescriptionAt, kMaxDescription));
     }
     return records;
 }

@@ -231,9 +231,8 @@ ExchangeCounts ExportOneTimeDays(ExchangeLayer& session, CalendarFolder& folder,
             }
             loadedMonth = ym;
         }
-        const QStringList items = monthLines.Value(dayKeys[i]).split(u'#');
-        for (int n = 0; n < items.size() && n < 10; ++n) {
-            const QString& stored = items[n];
+        const QStringList items = EntriesRead(monthLines.Value(dayKeys[i])).toString().split(u'#');
+        for (const QString& stored : items) {
             if (stored.size() < 9) continue;
             const QString kind = stored.left(1), from = stored.mid(1, 4), to = stored.mid(5, 4);
             CalendarItem item =

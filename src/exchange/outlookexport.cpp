@@ -65,9 +65,8 @@ OutlookListing ListOutlookExport(const OutlookExportInput& in) {
         if (CutEmployeeKey(line.mid(8, eq - 8)) != in.employeeKey) continue;
         const QString month = line.mid(4, 2), day = line.mid(6, 2);
         const QDate date(in.year, month.toInt(), day.toInt());
-        const QStringList items = line.mid(eq + 1).split(u'#');
-        for (int i = 0; i < items.size() && i < 10; ++i) {
-            const QString& item = items[i];
+        const QStringList items = EntriesRead(QStringView(line).mid(eq + 1)).toString().split(u'#');
+        for (const QString& item : items) {
             if (item.size() < 9) continue;
             const QChar kind = item[0];
             const QString from = item.mid(1, 4), to = item.mid(5, 4);

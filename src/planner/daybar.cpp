@@ -43,8 +43,7 @@ void CollectDayItems(PlannerLayer& session, SortedItemList& list, const QString&
     int count = 0;
     if (monthList) {
         const QString value = monthList->Value(DayKey(year, month, day, key));
-        for (const DayItem& entry : SplitDayValue(value)) {
-            if (count == MaxRecurringPerEmployee) break;
+        for (const DayItem& entry : DayItemsRead(value)) {
             ++count;
             list.Add(entry.from + entry.to + u'T' + entry.kind +
                      LeftCharacters(entry.description, MaxDescriptionLength));

@@ -29,7 +29,6 @@
 #include "staff/employeeselection.h"
 
 namespace {
-constexpr int kMaxRecurringPerEmployee = 10;
 constexpr int kFirstFileYear = 1980, kLastFileYear = 2030;  // no month file lies outside
 
 // A hit while collected: year first, so that the text order is the date order.
@@ -66,8 +65,7 @@ void CollectRecurringHits(PlannerLayer& session, const AppointmentSearchRequest&
         const QString key = CutEmployeeKey(name);
         if (!request.employeeKey.isEmpty() && key != request.employeeKey) continue;
         const QVector<RecurringSlot> entries = ParseRecurringEntries(list.ValueFromIndex(i));
-        const int count = std::min<int>(entries.size(), kMaxRecurringPerEmployee);
-        for (int j = 0; j < count; ++j) {
+        for (int j = 0; j < entries.size(); ++j) {
             const RecurringSlot& entry = entries[j];
             const QString description = ShownDescription(session, key, entry.Description);
             if (!ContainsFolded(description, request.text)) continue;
@@ -143,7 +141,8 @@ Refusal CollectMonthHits(PlannerLayer& session, const AppointmentSearchRequest& 
         if (!request.employeeKey.isEmpty() && key != request.employeeKey) continue;
         const QDate date(dayKey.left(4).toInt(), dayKey.mid(4, 2).toInt(), dayKey.mid(6, 2).toInt());
         if (!date.isValid()) continue;
-        for (const QString& item : lines.ValueFromIndex(i).split(u'#', Qt::SkipEmptyParts)) {
+        const QString read = EntriesRead(lines.ValueFromIndex(i)).toString();
+        for (const QString& item : read.split(u'#', Qt::SkipEmptyParts)) {
             const QString description = ShownDescription(session, key, item.mid(9));
             if (!ContainsFolded(description, request.text)) continue;
             collected.append(CollectedLine(date, key, false, item.mid(1, 2), item.mid(3, 2), item.mid(5, 2),

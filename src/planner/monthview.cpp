@@ -569,8 +569,7 @@ int FollowingMonthLength(PlannerLayer& session) {
 
 QStringList MonthItemsOfDayEntries(const QString& value) {
     QStringList items;
-    for (const DayItem& entry : SplitDayValue(value)) {
-        if (items.size() == MaxItemsPerDay) break;
+    for (const DayItem& entry : DayItemsRead(value)) {
         QString item;
         item.reserve(12 + MaxDescriptionLength);
         item.append(entry.from)

@@ -60,7 +60,7 @@ Refusal AddOneTimeLines(PlannerLayer& session, const QString& employee, const QD
     if (Refusal refused = LoadData(session, path, month)) return refused;
     const int line = month.IndexOfName(DayKey(today.year(), today.month(), today.day(), employee));
     if (line < 0) return {};
-    for (const DayItem& item : SplitDayValue(month.ValueFromIndex(line))) {
+    for (const DayItem& item : DayItemsRead(month.ValueFromIndex(line))) {
         if (!Wanted(session, item.kind)) continue;
         if (IsAbsenceKind(item.kind) && IsAllDayItem(item)) {
             // A whole day is reminded as the day view's hour range.

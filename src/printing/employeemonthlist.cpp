@@ -70,7 +70,7 @@ QStringList BuildEmployeeMonthList(PrintingLayer& session, const QString& employ
         const QString dd = entry.mid(6, 2), mm = entry.mid(4, 2);
         const QDate date(year, month, dd.toInt());
         const QString head = dd + u'.' + mm + QStringLiteral(". ") + WeekdayAbbreviation(date);
-        for (const DayItem& item : SplitDayValue(entry.mid(eq + 1))) {
+        for (const DayItem& item : DayItemsRead(entry.mid(eq + 1))) {
             const QString from = HourMinute(item.from), to = HourMinute(item.to);
             const QChar kind = item.kind;
             if ((kind == u'G' || kind == u'U' || kind == u'K') && IsAllDayItem(item))

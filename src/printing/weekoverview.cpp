@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int kFirstYear = 1980, kLastYear = 2030;
-constexpr int kMostItemsOfAKind = 10;
 
 bool AllDayKind(QChar k) {
     return k == u'G' || k == u'U' || k == u'K';
@@ -115,7 +114,7 @@ WeekBuild BuildWeek(PrintingLayer& session, const WeekSource& s) {
         const int found = list->IndexOfName(DayKey(r.year, r.month, r.day, s.employee));
 
         const RecurrenceDay recurrenceDay = DescribeRecurrenceDay(date);
-        for (int k = 0; k < entries.size() && k < kMostItemsOfAKind; ++k) {
+        for (int k = 0; k < entries.size(); ++k) {
             const RecurringSlot& slot = entries[k];
             if (!SlotFallsOn(session, slot, k, s.employee, recurrenceDay)) continue;
             WeekItem it;
@@ -131,9 +130,7 @@ WeekBuild BuildWeek(PrintingLayer& session, const WeekSource& s) {
         }
         if (found >= 0) {
             week.dayLines << (*list)[found];
-            const QVector<DayItem> items = SplitDayValue(list->ValueFromIndex(found));
-            for (int k = 0; k < items.size() && k < kMostItemsOfAKind; ++k) {
-                const DayItem& item = items[k];
+            for (const DayItem& item : DayItemsRead(list->ValueFromIndex(found))) {
                 WeekItem it;
                 it.kind = item.kind;
                 it.fromHour = item.from.left(2);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/dayitems.h"
 #include "core/publicholidays.h"
 #include "core/schoolholidays.h"
 #include "core/textcut.h"
@@ -11,8 +12,6 @@
 #include "staff/weekplans.h"
 
 namespace {
-constexpr int kMaxItems = 10;
-
 QString WeekdayName(const QDate& date) {
     static const char* const kNames[] = {"Montag",  "Dienstag", "Mittwoch", "Donnerstag",
                                          "Freitag", "Samstag",  "Sonntag"};
@@ -51,9 +50,8 @@ FoundDayList BuildFoundDayList(RecurringLayer& session, const QString& entryKey,
 
     const int line = monthFileLines.IndexOfName(entryKey);
     if (line >= 0) {
-        int count = 0;
-        for (const QString& item : monthFileLines.ValueFromIndex(line).split(u'#', Qt::SkipEmptyParts)) {
-            if (++count > kMaxItems) break;
+        const QString items = EntriesRead(monthFileLines.ValueFromIndex(line)).toString();
+        for (const QString& item : items.split(u'#', Qt::SkipEmptyParts)) {
             day.items.append(item.mid(1, 8) + QStringLiteral("---") + item.left(1) + item.mid(9));
         }
     }

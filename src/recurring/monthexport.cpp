@@ -49,9 +49,8 @@ void ListOneTimeLine(const MonthExportInput& in, const QString& line, QStringLis
                              .arg(in.year, 4)
                              .arg(WeekdayAbbreviation(date).rightJustified(2));
     const bool clear = !in.showsPrivate || in.showsPrivate(key);
-    const QStringList items = line.mid(eq + 1).split(u'#');
-    for (int i = 0; i < items.size() && i < 10; ++i) {
-        const QString& item = items[i];
+    const QStringList items = EntriesRead(QStringView(line).mid(eq + 1)).toString().split(u'#');
+    for (const QString& item : items) {
         if (item.size() < 9) continue;
         const QString kind = item.left(1), from = item.mid(1, 4), to = item.mid(5, 4);
         QString description = item.mid(9);

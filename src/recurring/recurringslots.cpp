@@ -11,16 +11,18 @@ namespace {
 
 constexpr int kMaxDescription = 60;
 
-QString Field(QStringView entry, qsizetype from, qsizetype count) {
-    return entry.mid(from, count).toString();
+// The writers lay the fields out by characters: the rule, kind and times are
+// one character each place, the description follows whole.
+QString Field(QStringView entry, int from, int count) {
+    return MidCharacters(entry, from, count);
 }
 
 RecurringSlot ParseEntry(QStringView entry) {
     RecurringSlot s;
     s.RuleLetter = Field(entry, 0, 1);
     s.RuleParams = Field(entry, 1, 2);
-    s.StartDate = DottedDate(entry.mid(3, 8));
-    s.EndDate = DottedDate(entry.mid(11, 8));
+    s.StartDate = DottedDate(Field(entry, 3, 8));
+    s.EndDate = DottedDate(Field(entry, 11, 8));
     s.TypeLetter = Field(entry, 19, 1);
     s.TypeIndex = s.TypeLetter.isEmpty() ? 0 : qMax(0, RecurringItemOfLetter(s.TypeLetter[0]));
     s.FromHour = Field(entry, 20, 2);
@@ -29,13 +31,14 @@ RecurringSlot ParseEntry(QStringView entry) {
     s.ToMinute = Field(entry, 26, 2);
     s.Description = Field(entry, 28, kMaxDescription);
     s.RuleText = Field(entry, 0, 19);
-    s.Rule = ParseRecurrenceRule(entry.left(19));
+    s.Rule = ParseRecurrenceRule(s.RuleText);
     return s;
 }
 
 }  // namespace
 
-QVector<RecurringSlot> ParseRecurringEntries(QStringView value) {
+QVector<RecurringSlot> ParseRecurringEntries(QStringView whole) {
+    const QStringView value = EntriesRead(whole);
     QVector<RecurringSlot> entries;
     qsizetype start = 0;
     for (qsizetype i = 0; i < value.size(); ++i) {

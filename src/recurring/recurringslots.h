@@ -26,8 +26,9 @@ struct RecurringSlot {
     RecurrenceRule Rule;
 };
 
-// The entries of an entry line's value, each ended by "#". Fields are taken
-// by position without checks: a broken period simply never matches.
+// The entries of an entry line's value, each ended by "#", the first
+// MaxRecurringPerEmployee of them. Fields are taken by their positions in
+// characters without checks: a broken period simply never matches.
 QVector<RecurringSlot> ParseRecurringEntries(QStringView value);
 
 // The slots of the employee last loaded; count == entries.size().

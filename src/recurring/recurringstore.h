@@ -14,14 +14,12 @@
 #include <vector>
 
 #include "appointments/dayeditorrows.h"
+#include "core/dayitems.h"
 #include "core/refresh.h"
 #include "core/refusal.h"
 #include "core/stringlist.h"
 
 struct RecurringLayer;
-
-// Entries per employee the editor offers.
-constexpr int MaxRecurringPerEmployee = 10;
 
 struct RecurringAppointmentsState {
     StringList DeltaCounterList;

@@ -248,7 +248,7 @@ class MonthOneTimeItems {
             taken_[slot] |= 1u << day;
             Range& range = days_[size_t(slot) * 32 + day];
             range.first = static_cast<quint32>(items_.size());
-            AddItems(QStringView(text + eq + 1, size - eq - 1));
+            AddItems(EntriesRead(QStringView(text + eq + 1, size - eq - 1)));
             range.end = static_cast<quint32>(items_.size());
         }
     }
@@ -600,6 +600,12 @@ QString TwoDecimals(double v, int width) {
 QString YearMonthCell(double v) {
     return v == 0 ? QStringLiteral("      ---") : TwoDecimals(v, 7);
 }
+// What a month adds to the year and to the month's sum: the table shows a
+// month not above 0 (items that end before they start make it negative) as
+// "---", and the workbook, the year field and the window count that as 0.
+double CountedInYear(double month) {
+    return month > 0 ? month : 0;
+}
 QString YearTotalCell(double v) {
     return v == 0 ? QStringLiteral("---") : TwoDecimals(v, 9);
 }
@@ -669,11 +675,12 @@ StatisticsTable ComputeYearStatistics(StatisticsLayer& session, const Statistics
             counted[i].AddMonth(total, monthRules, oneTime, slotsOfKeys.SlotOfEmployee(i),
                                 filters[i].maskPrivate);
             values[i][m - 1] = total;
-            sums[m - 1] += total;
+            sums[m - 1] += CountedInYear(total);
         }
     }
     // Year totals are added from the numbers, not from the table's narrow
-    // month fields, which drop decimals from 10000 on.
+    // month fields, which drop decimals from 10000 on; a month counts as the
+    // table shows it.
     StatisticsTable t;
     auto addLine = [&](const QString& name, const std::array<double, 12>& months, double yearTotal) {
         const QStringList monthCells = YearMonthCells(months);
@@ -685,14 +692,14 @@ StatisticsTable ComputeYearStatistics(StatisticsLayer& session, const Statistics
     };
     for (qsizetype i = 0; i < n; ++i) {
         double yearTotal = 0;
-        for (double v : values[i]) yearTotal += v;
+        for (double v : values[i]) yearTotal += CountedInYear(v);
         auto [line, row] = addLine(choice.names.value(i, choice.employees[i]), values[i], yearTotal);
         row[0] = NumberedText(static_cast<int>(i) + 1);
         AddEmployeeLine(t, static_cast<int>(i), kYearTableWidth, line);
         t.rows << row;
     }
     double sumTotal = 0;
-    for (double v : sums) sumTotal += v;
+    for (double v : sums) sumTotal += CountedInYear(v);
     auto [sumLine, sumRow] = addLine(QStringLiteral("Summen"), sums, sumTotal);
     t.text << Separator(kYearTableWidth) << sumLine;
     t.rows << QStringList(16, QString()) << sumRow;

@@ -9,13 +9,18 @@ EmployeeRecurring ParseEmployeeRecurring(QString line, const QString& exceptionL
     EmployeeRecurring r;
     r.line = std::move(line);
     // Entries: rule of 19, kind letter, from HHMM, to HHMM, description, each ended by "#".
-    const QStringView value(r.line);
+    const QStringView value = EntriesRead(r.line);
     qsizetype start = 0;
     for (qsizetype end = value.indexOf(u'#'); end >= 0; start = end + 1, end = value.indexOf(u'#', start)) {
         const QStringView entry = value.mid(start, end - start);
-        r.entries.append(
-            {ParseRecurrenceRule(entry.left(19)), entry.size() > 19 ? entry[19] : QChar(), entry.mid(20, 8),
-             entry.size() > 28 ? entry.mid(28, UnitsOfLeadingCharacters(entry.mid(28), 60)) : QStringView()});
+        // The places count characters, as the writers lay them out.
+        const qsizetype kind = UnitsOfLeadingCharacters(entry, 19),
+                        times = UnitsOfLeadingCharacters(entry, 20),
+                        description = UnitsOfLeadingCharacters(entry, 28);
+        const QStringView text = entry.mid(description);
+        r.entries.append({ParseRecurrenceRule(entry.left(kind)), kind < entry.size() ? entry[kind] : QChar(),
+                          entry.mid(times, UnitsOfLeadingCharacters(entry.mid(times), 8)),
+                          text.left(UnitsOfLeadingCharacters(text, 60))});
     }
     r.exceptionDays = ExceptionDaysOfLine(exceptionLine);
     return r;

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/dayitems.h"
 #include "core/stringlist.h"
 #include "recurring/recurrencematch.h"
 
@@ -112,6 +113,7 @@ bool DescriptionPasses(QStringView description, const DayItemFilter& filter);
 template <typename Use>
 void ForEachOneTimeItem(QStringView dayValue, const DayItemFilter& filter, Use&& use) {
     // Items: kind letter, from HHMM, to HHMM, description, "#".
+    dayValue = EntriesRead(dayValue);
     qsizetype start = 0;
     for (qsizetype end = dayValue.indexOf(u'#'); end >= 0;
          start = end + 1, end = dayValue.indexOf(u'#', start)) {

@@ -8,6 +8,7 @@
 #include "core/calendar.h"
 #include "core/catalogue.h"
 #include "core/colours.h"
+#include "core/dayitems.h"
 #include "core/employeelists.h"
 #include "core/extrafreedays.h"
 #include "core/filestore.h"
@@ -267,11 +268,12 @@ QStringList DayItems(VacationLayer& session, const QString& key, const QDate& da
     MatchRecurringOnDay(session, key, date, items);
     if (value) {
         // Items: kind letter, from HHMM, to HHMM, description, "#".
+        const QString read = EntriesRead(*value).toString();
         int pos = 0;
-        while (pos < value->size()) {
-            const int end = value->indexOf(u'#', pos);
+        while (pos < read.size()) {
+            const int end = read.indexOf(u'#', pos);
             if (end < 0) break;
-            const QString entry = value->mid(pos, end - pos);
+            const QString entry = read.mid(pos, end - pos);
             if (entry.size() >= 9)
                 items << entry.mid(1, 4) + entry.mid(5, 4) + QStringLiteral("---") + entry.left(1) +
                              entry.mid(9);

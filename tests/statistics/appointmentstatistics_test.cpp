@@ -8,6 +8,9 @@
 #include "core/catalogue.h"
 #include "core/filestore.h"
 #include "core/forms/storetelling.h"
+#include "printing/employeemonthlist.h"
+#include "printing/weekoverview.h"
+#include "recurring/recurringstore.h"
 #include "support/testenv.h"
 
 namespace {
@@ -209,5 +212,54 @@ TEST_F(AppointmentStatistics, YearMonthsAddWhatEachDayGathers) {
             EXPECT_GT(expected, 0);
             EXPECT_EQ(t.rows[i][4], QString::asprintf("%7.2f", expected)) << key.toStdString();
         }
+    }
+}
+
+// A day line of twelve items and an employee of eleven recurring entries,
+// as a program elsewhere may have written them: the month list, the week
+// overview and both statistics take the first ten of each.
+TEST_F(AppointmentStatistics, EveryReaderTakesTenItemsOfADayAndTenRecurringEntries) {
+    session().folderSettings.encipherAppointmentFiles = false;
+    QString day, entries;
+    for (int k = 1; k <= 12; ++k) day += QString::asprintf("E%02d00%02d30Punkt %d#", 6 + k, 6 + k, k);
+    for (int k = 1; k <= 11; ++k)
+        entries += QString::asprintf("T010101202431122024E%02d00%02d30Serie %d#", 6 + k, 6 + k, k);
+    const StringList march{QStringLiteral("20240305AB=") + day};
+    ASSERT_TRUE(SaveListToFile(MonthFilePath(session(), 2024, 3), march));
+    const StringList recurring{QStringLiteral("CD=") + entries};
+    session().recurring.store.RecurringList = recurring;
+
+    const StatisticsChoice choice =
+        Choice({QStringLiteral("AB"), QStringLiteral("CD")}, StatisticsMeasure::Count);
+    const MonthDayLines lines(march);
+    WeekDaySources sources;
+    sources.months[0] = {2024, 3, &lines};
+    const StatisticsTable week =
+        ComputeWeekStatistics(choice, FillWeekDays(LayOutStatisticsWeeks(2024, 3), 1), sources, recurring);
+    const StatisticsTable year = ComputeYearStatistics(session(), choice, 2024, recurring);
+    struct Case {
+        const char* key;
+        const char* first;  // the first item's description and those past the tenth
+        QStringList beyond;
+        int monthListItems;  // in March
+        const char *tuesday, *march;
+    };
+    const Case cases[] = {
+        {"AB", "Punkt", {"Punkt 11", "Punkt 12"}, 10, "   10.00", "  10.00"},
+        {"CD", "Serie", {"Serie 11"}, 310, "   10.00", " 310.00"},
+    };
+    for (int i = 0; i < 2; ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.key);
+        const QString key = QString::fromLatin1(c.key);
+        const QStringList monthList = BuildEmployeeMonthList(session(), key, 2024, 3, march);
+        EXPECT_EQ(monthList.filter(QString::fromLatin1(c.first)).size(), c.monthListItems);
+        const WeekBuild overview = BuildWeek(session(), {key, 2024, 3, 1, &march, &march, &march});
+        EXPECT_EQ(overview.days[1].items.size(), 10);
+        for (const QString& beyond : c.beyond) {
+            for (const QString& line : monthList + overview.weekList) EXPECT_FALSE(line.endsWith(beyond));
+        }
+        EXPECT_EQ(week.rows[i][3], QString::fromLatin1(c.tuesday));
+        EXPECT_EQ(year.rows[i][4], QString::fromLatin1(c.march));
     }
 }

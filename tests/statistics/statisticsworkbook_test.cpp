@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <QJsonArray>
 
+#include "core/catalogue.h"
+#include "core/filestore.h"
+#include "core/forms/storetelling.h"
 #include "office/excel.h"
 #include "statistics/appointmentstatistics.h"
 #include "support/testenv.h"
@@ -210,4 +213,46 @@ TEST(StatisticsWeekNames, AWeekAtTheYearsTurnIsNamedByTheYearItsNumberBelongsTo)
         const StatisticsWeek week = FillWeekDays(weeks, c.month == 12 ? weeks.lastWeekIndex : 0);
         EXPECT_EQ(WeekWorkbookStem(week.number, week.NumberYear(), now), QString::fromLatin1(c.stem));
     }
+}
+
+// A month made negative by an item that ends before it starts shows "---"
+// and counts nothing: the window's year column, the text table's year field
+// and the workbook's sums give one year total, employee by employee and in
+// the sums, also where another employee's month is above 0.
+TEST_F(StatisticsWorkbook, AYearWithANegativeMonthHasOneTotalInTheWindowAndTheWorkbook) {
+    session().folderSettings.encipherAppointmentFiles = false;
+    ASSERT_TRUE(SaveListToFile(MonthFilePath(session(), 2024, 1),
+                               StringList{QStringLiteral("20240108AB=E08001800Januar#")}));
+    ASSERT_TRUE(SaveListToFile(MonthFilePath(session(), 2024, 2),
+                               StringList{QStringLiteral("20240212AB=E10300900rückwärts#E08000830vorwärts#"),
+                                          QStringLiteral("20240213CD=E08001000Februar#")}));
+    StatisticsChoice choice;
+    choice.employees = choice.names = {QStringLiteral("AB"), QStringLiteral("CD")};
+    choice.privateMasked = {false, false};
+    choice.kindFlags = QStringLiteral("11111111111100000000");
+    choice.measure = StatisticsMeasure::Hours;
+    const StatisticsTable t = ComputeYearStatistics(session(), choice, 2024, StringList());
+    EXPECT_EQ(t.rows[0][3], QStringLiteral("  -1.00"));  // February as the window lists it
+    EXPECT_EQ(t.text[0].mid(32, 7), QStringLiteral("    ---"));
+    const QString path = tempRoot.path() + QStringLiteral("/jahr.xlsx");
+    ASSERT_EQ(Export(YearSheetLayout(), t.text, path), StatisticsExport::Saved);
+    const QJsonObject cells = ReadWorkbookBack(path, true).value(QStringLiteral("cells")).toObject();
+    struct Case {
+        int row;                      // in the window's list
+        const char *cell, *february;  // the workbook's year cell and February cell of that row
+        double year;
+    };
+    const Case cases[] = {
+        {0, "P11", "E11", 10}, {1, "P12", "E12", 2}, {3, "P14", "E14", 12}, {3, "P15", nullptr, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        EXPECT_EQ(t.rows[c.row][15], QString::asprintf("%9.2f", c.year));
+        EXPECT_DOUBLE_EQ(Cell(cells, c.cell).value("value").toDouble(), c.year);
+        if (c.february)
+            EXPECT_EQ(Cell(cells, c.february).value("value").toDouble(),
+                      c.row == 0 ? 0.0 : t.rows[c.row][3].toDouble());
+    }
+    const QString& sumLine = t.text.last();
+    EXPECT_EQ(sumLine.mid(122, 9), QStringLiteral("    12.00"));
+    EXPECT_EQ(sumLine.mid(32, 7), QStringLiteral("   2.00"));
 }
