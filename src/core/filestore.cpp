@@ -895,9 +895,11 @@ NewFile TryCreateDataFile(const QString& path, const StringList& lines) {
 }
 
 NewFile TryCreateWholeDataFile(const QString& path, const QByteArray& bytes) {
-    // A name taken, also by a dangling link, is kept as it is and not written.
+    // A name taken is kept as it is; a dangling link is never followed, and
+    // no file can be made under its name.
     const QFileInfo info(path);
-    if (info.exists() || info.isSymLink()) return NewFile::Exists;
+    if (info.exists()) return NewFile::Exists;
+    if (info.isSymLink()) return NewFile::Failed;
     // Written under a hidden name and moved to its own only whole, never over
     // a file that appeared meanwhile: a program that reads each file the
     // moment it appears (the main site's synchronisation) never meets it
