@@ -10,6 +10,7 @@
 #include "core/coresession.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
+#include "core/lockfiles.h"
 #include "core/textcut.h"
 #include "core/useridentity.h"
 #include "core/viewdate.h"
@@ -20,6 +21,7 @@ namespace {
 
 constexpr int kLastNumber = 9999;
 constexpr int kSyncFreshSeconds = 10 * 60;
+constexpr int kFolderClockReadSeconds = 60;
 // Two numbers further apart than this belong to different rounds of 1..9999.
 constexpr int kWrapDistance = 5000;
 
@@ -153,22 +155,22 @@ Refusal AddChangeFile(CoreSession& session, const ChangeFileName& name, const St
         state.sequence = state.lastRead;
         AdvanceChangeFileNumber(session);
     }
+    StringList copy = lines;  // the store enciphers in place
+    QByteArray bytes;
+    if (Refusal refusal = DataFileBytes(session, copy, enciphered, bytes)) return refusal;
     // At most one round of numbers: every further name exists already.
     for (int attempt = 0; attempt < kLastNumber; ++attempt) {
         const QString path = ChangeFilePathFor(session, name, session.changeFiles.sequence);
-        // Test and creation in one step, so two workstations never share a file.
-        const NewFile made = TryCreateDataFile(path, enciphered ? StringList{} : lines);
+        // Test and creation in one step, so two workstations never share a
+        // file; it appears only whole.
+        const NewFile made = TryCreateWholeDataFile(path, bytes);
         if (made == NewFile::Exists) {
             AdvanceChangeFileNumber(session);
             continue;
         }
         if (made == NewFile::Failed) break;
         session.changeFiles.lastPath = path;
-        if (!enciphered) return {};
-        StringList copy = lines;  // the store enciphers in place
-        Refusal refusal = SaveData(session, path, copy);
-        if (refusal) QFile::remove(path);
-        return refusal;
+        return {};
     }
     return Refusal::Of(RefusalReason::WriteFailed,
                        ChangeFilePathFor(session, name, session.changeFiles.sequence),
@@ -186,7 +188,8 @@ struct FoundFile {
     int number;
     // Where the part from the computer name on begins.
     qsizetype computerAt;
-    int round = 0;
+    // Where its number stands in the order of the files found (AssignPlaces).
+    int place = 0;
 };
 
 // "dx_" NNNN "_" kind month(6) "_" user "_" …, as the search pattern
@@ -194,40 +197,37 @@ struct FoundFile {
 bool IsOwnChangeFile(const QString& name, const QString& kinds, const QString& month, const QString& user) {
     const qsizetype userAt = kUserAt;
     if (name.size() < userAt + user.size() + 1 || !name.startsWith(QLatin1String("dx_"))) return false;
+    // Another program's half-done copy ("….vld.part") is no change file yet.
+    if (!name.endsWith(QLatin1String(".vld"), Qt::CaseInsensitive)) return false;
     if (name[7] != u'_' || name[15] != u'_') return false;
     if (!kinds.isEmpty() && !kinds.contains(name[8])) return false;
     if (!month.isEmpty() && QStringView(name).mid(9, 6) != month) return false;
     return QStringView(name).mid(userAt, user.size()) == user && name[userAt + user.size()] == u'_';
 }
 
-// Running numbers start again at 1 after 9999. Going through the files by
-// modification time, a number far below those of the current round opens the
-// next round; a number far above them is a late-touched file of the round before.
-void AssignRounds(std::vector<FoundFile>& files) {
-    std::vector<std::pair<QDateTime, FoundFile*>> byTime;
-    byTime.reserve(files.size());
-    for (FoundFile& f : files) byTime.emplace_back(f.info.lastModified(), &f);
-    std::sort(byTime.begin(), byTime.end(), [](const auto& a, const auto& b) {
-        if (a.first != b.first) return a.first < b.first;
-        if (a.second->number != b.second->number) return a.second->number < b.second->number;
-        return a.second->name < b.second->name;
-    });
-    int round = 0, low = 0, high = -1;
-    for (auto& [written, f] : byTime) {
-        if (high >= 0 && high - f->number > kWrapDistance) {
-            ++round;
-            low = high = f->number;
-        } else if (round > 0 && f->number - low > kWrapDistance) {
-            f->round = round - 1;
-            continue;
-        } else if (high < 0) {
-            low = high = f->number;
-        } else {
-            low = std::min(low, f->number);
-            high = std::max(high, f->number);
+// Running numbers start again at 1 after 9999, and a number is later than
+// another when it lies less than half a round ahead (LaterNumber). The files
+// of a folder whose changes are folded in and removed lie within half a
+// round: their order starts after the widest gap between their numbers, round
+// the wrap. Only the numbers count, so every computer lays the files alike;
+// file times, which copiers and clocks do not keep, are never asked. Files
+// spread over more than half a round still get this one order everywhere.
+void AssignPlaces(std::vector<FoundFile>& files) {
+    std::vector<int> numbers;
+    numbers.reserve(files.size());
+    for (const FoundFile& f : files) numbers.push_back(f.number);
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    if (numbers.empty()) return;
+    // The gap over the wrap first: with gaps of one width, 1 comes first.
+    int first = numbers.front();
+    int widest = numbers.front() + kLastNumber - numbers.back();
+    for (size_t i = 1; i < numbers.size(); ++i)
+        if (numbers[i] - numbers[i - 1] > widest) {
+            widest = numbers[i] - numbers[i - 1];
+            first = numbers[i];
         }
-        f->round = round;
-    }
+    for (FoundFile& f : files) f.place = ((f.number - first) % kLastNumber + kLastNumber) % kLastNumber;
 }
 
 }  // namespace
@@ -238,24 +238,17 @@ std::vector<OwnChangeFile> FindOwnChangeFiles(CoreSession& session, const QStrin
     const QString user = UserPart(session);
     const QDir folder(session.dataFolder.path);
     std::vector<FoundFile> files;
-    int lowest = kLastNumber, highest = 0;
     const QFileInfoList entries = folder.entryInfoList(
         {QStringLiteral("dx_*")}, QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
     for (const QFileInfo& info : entries) {
         const QString name = info.fileName();
         if (!IsOwnChangeFile(name, kinds, month, user)) continue;
         const int number = QStringView(name).mid(3, 4).toInt();
-        lowest = std::min(lowest, number);
-        highest = std::max(highest, number);
         files.push_back({info, name, number, kUserAt + user.size() + 1});
     }
-    // Only numbers more than half a round apart can have wrapped; the
-    // modification times, which a copy between folders may not keep, are
-    // asked only then.
-    if (highest - lowest > kWrapDistance) AssignRounds(files);
+    AssignPlaces(files);
     std::sort(files.begin(), files.end(), [](const FoundFile& a, const FoundFile& b) {
-        if (a.round != b.round) return a.round < b.round;
-        if (a.number != b.number) return a.number < b.number;
+        if (a.place != b.place) return a.place < b.place;
         // Saves that saw nothing of each other: one order on every computer.
         if (const int c =
                 QStringView(a.name).mid(a.computerAt).compare(QStringView(b.name).mid(b.computerAt)))
@@ -273,10 +266,31 @@ void NoteChangeFileRead(CoreSession& session, int number) {
 }
 
 int SynchronisationActive(CoreSession& session) {
+    ChangeFileState& state = session.changeFiles;
     // One stat at every poll; a missing file has no valid time.
     const QDateTime written =
         QFile(session.catalogue.ChangeCounterFilePath).fileTime(QFileDevice::FileModificationTime);
-    return written.isValid() && written.secsTo(Clock::Now()) <= kSyncFreshSeconds ? 1 : 0;
+    const QDateTime now = Clock::Now();
+    // A counter written again since the last look shows the synchronisation
+    // running, whatever clock stamped it (a copier may keep the main site's).
+    if (written.isValid() && state.counterTimeSeen.isValid() && written > state.counterTimeSeen)
+        state.counterMovedAt = now;
+    state.counterTimeSeen = written;
+    if (!written.isValid()) return 0;
+    if (state.counterMovedAt.isValid() && state.counterMovedAt.secsTo(now) >= 0 &&
+        state.counterMovedAt.secsTo(now) <= kSyncFreshSeconds)
+        return 1;
+    // The counter's time came from another computer's clock: its age is
+    // measured on the folder's clock, which stamps every file of the folder.
+    // How far that clock is from this one is read once a minute (a small
+    // write) and kept meanwhile; without it this computer's clock stands in.
+    const qint64 sinceRead = state.folderClockReadAt.isValid() ? state.folderClockReadAt.secsTo(now) : -1;
+    if (sinceRead < 0 || sinceRead > kFolderClockReadSeconds) {
+        const QDateTime folderNow = ShareNow(session.dataFolder.path);
+        state.folderClockAheadMs = folderNow.isValid() ? now.msecsTo(folderNow) : 0;
+        state.folderClockReadAt = now;
+    }
+    return written.secsTo(now.addMSecs(state.folderClockAheadMs)) <= kSyncFreshSeconds ? 1 : 0;
 }
 
 void CheckSynchronisation(CoreSession& session) {

@@ -18,6 +18,7 @@
 // A second file of the same save (kind 3 or A after 1, A after 6) instead
 // calls AdvanceChangeFileNumber() before its AddChangeFile.
 #include <QChar>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -38,6 +39,13 @@ struct ChangeFileState {
     // The main window's synchronisation flag (the Center of SyncroImage): 1 while
     // the synchronisation of a cloud-mode folder is not known to run; 1 at start.
     int synchronisationNotRunning = 1;
+    // The counter file's time at the last look, and when (on this computer's
+    // clock) it was last seen to move on.
+    QDateTime counterTimeSeen, counterMovedAt;
+    // How far the data folder's clock runs ahead of this computer's, and
+    // when (on this computer's clock) that was read.
+    qint64 folderClockAheadMs = 0;
+    QDateTime folderClockReadAt;
     StringList changeNotes{QStringLiteral("change")};  // saved as dvchange.vld
 };
 
@@ -116,8 +124,9 @@ struct OwnChangeFile {
 };
 // The change files of the kinds given (every kind when kinds is empty) that
 // carry this workstation's user part (the first six characters of the Windows
-// user name), in the order they are laid: by running number, a wrap after 9999
-// put right by the files' modification times; files of one number by their
+// user name), in the order they are laid: by running number round the wrap
+// after 9999, starting after the widest gap between the numbers found (never
+// by file times); files of one number by their
 // names from the computer part on, then by the whole name, so every computer
 // lays them alike. month (YYYYMM) narrows the search to one month; empty means
 // any month.
@@ -127,7 +136,11 @@ std::vector<OwnChangeFile> FindOwnChangeFiles(CoreSession& session, const QStrin
 void NoteChangeFileRead(CoreSession& session, int number);
 
 // ---- Synchronisation status ----------------------------------------------------
-// 1 while dxnum.vld exists and was modified within the last 10 minutes.
+// 1 while dxnum.vld exists and was modified within the last 10 minutes: by
+// the data folder's clock (the clock every computer's files are stamped by,
+// read at most once a minute), or as seen here: its time moved on within the
+// last 10 minutes of this computer's clock. This computer's own clock, ahead
+// or behind, never decides alone.
 int SynchronisationActive(CoreSession& session);
 // Sets session.changeFiles.synchronisationNotRunning from SynchronisationActive(); the change poll calls it
 // every time.

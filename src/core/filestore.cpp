@@ -831,25 +831,32 @@ Refusal SaveList(const QString& path, const StringList& lines) {
     return WriteWithRetries(path, PlainBytes(lines), QStringLiteral("TryErr45"));
 }
 
-Refusal storeparts::SaveDataRemembering(CoreSession& session, const QString& path, StringList& list,
-                                        const WriteMemo& memo) {
-    const QString code = QStringLiteral("Err25a");
-    if (!session.folderSettings.encipherAppointmentFiles)
-        return WriteAndRemember(session, path, PlainBytes(list), code, list.Lines(), memo);
+Refusal DataFileBytes(CoreSession& session, StringList& list, bool appointmentFile, QByteArray& bytes) {
+    if (!appointmentFile || !session.folderSettings.encipherAppointmentFiles) {
+        bytes = PlainBytes(list);
+        return {};
+    }
     const CipherSettings& cipher = session.cipher;
     if (!CodeNumberUsable(cipher, cipher.codeNumber))
         return Refusal::Of(RefusalReason::CodeNumberTooLargeToSave);
     // The container stays one line in the list: its units may include CR or LF.
-    const QStringList plain = list.Lines();
     QString container = list.Text();
     TransformInPlace(cipher.alphabet, container, cipher.codeNumber, true);
     container += QStringLiteral("-CR%1P-").arg(TwoDigits(cipher.codeNumber));
     list.Clear();
     list.Add(container);
-    QByteArray bytes(kBom, 3);
+    bytes = QByteArray(kBom, 3);
     AppendUnitsLeniently(bytes, container);
     bytes.append("\r\n");
-    return WriteAndRemember(session, path, bytes, code, plain, memo);
+    return {};
+}
+
+Refusal storeparts::SaveDataRemembering(CoreSession& session, const QString& path, StringList& list,
+                                        const WriteMemo& memo) {
+    const QStringList plain = list.Lines();
+    QByteArray bytes;
+    if (Refusal refusal = DataFileBytes(session, list, true, bytes)) return refusal;
+    return WriteAndRemember(session, path, bytes, QStringLiteral("Err25a"), plain, memo);
 }
 
 Refusal storeparts::SaveListRemembering(CoreSession& session, const QString& path, const StringList& lines,
@@ -884,15 +891,27 @@ int LoadTextFileOnce(const QString& path, StringList& list) {
 }
 
 NewFile TryCreateDataFile(const QString& path, const StringList& lines) {
-    QFile f(path);
-    // Exclusive: a file that appeared meanwhile is kept as it is.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return QFileInfo::exists(path) ? NewFile::Exists : NewFile::Failed;
-    const QByteArray bytes = PlainBytes(lines);
-    const bool written = f.write(bytes) == bytes.size() && f.flush();
-    f.close();
-    if (written && f.error() == QFileDevice::NoError) return NewFile::Created;
-    f.remove();  // no half file stays behind
+    return TryCreateWholeDataFile(path, PlainBytes(lines));
+}
+
+NewFile TryCreateWholeDataFile(const QString& path, const QByteArray& bytes) {
+    // A name taken is kept as it is; a dangling link is never followed, and
+    // no file can be made under its name.
+    const QFileInfo info(path);
+    if (info.exists()) return NewFile::Exists;
+    if (info.isSymLink()) return NewFile::Failed;
+    // Written under a hidden name and moved to its own only whole, never over
+    // a file that appeared meanwhile: a program that reads each file the
+    // moment it appears (the main site's synchronisation) never meets it
+    // empty or half written.
+    switch (CreateWholeFileIfMissing(path, bytes, WholeFileTemporary::Hidden)) {
+        case Replaced::Yes:
+            return NewFile::Created;
+        case Replaced::Changed:
+            return NewFile::Exists;
+        case Replaced::Failed:
+            break;
+    }
     return NewFile::Failed;
 }
 

@@ -96,9 +96,19 @@ QString DecipherText(const CipherSettings& settings, const QString& cipher, int 
 // the list and gives 0 without a notice: the caller reports it.
 int LoadTextFileOnce(const QString& path, StringList& list);
 // Creates path with lines (UTF-8 with BOM, CR LF) only when no file of that
-// name exists: one exclusive try, no notice, no partial file left behind.
+// name exists: one try, no notice. The file appears under its name only
+// whole (written under a hidden temporary name and moved there without
+// replacing), and no partial file is left behind.
 enum class NewFile { Created, Exists, Failed };
 NewFile TryCreateDataFile(const QString& path, const StringList& lines);
+// The same with the bytes of a whole file (DataFileBytes).
+NewFile TryCreateWholeDataFile(const QString& path, const QByteArray& bytes);
+// The bytes of a data file holding list (UTF-8 with BOM, CR LF); of an
+// appointment file (appointmentFile true) as SaveData writes it, enciphered
+// in place in list while enciphering is on. The refusal of SaveData when it
+// cannot be enciphered.
+[[nodiscard]] Refusal DataFileBytes(CoreSession& session, StringList& list, bool appointmentFile,
+                                    QByteArray& bytes);
 // The same; 1 when created or already there, 0 when it could not be created.
 int CreateDataFile(const QString& path, const StringList& lines);
 

@@ -13,5 +13,10 @@ enum class Replaced { Yes, Failed, Changed };
                                           const std::function<bool()>& stillAsRead);
 // The same for a file that was missing when read: written only while no file
 // has that name, in one step that never replaces one that appeared meanwhile
-// (Changed then).
-[[nodiscard]] Replaced CreateWholeFileIfMissing(const QString& path, QByteArrayView bytes);
+// (Changed then); a link of that name, also a dangling one, is never followed.
+// Hidden: the temporary file is ".<file>.~<hex>", for files that other
+// programs pick up by the beginning of their names the moment they appear
+// (change files): only the whole file ever carries such a name.
+enum class WholeFileTemporary { Beside, Hidden };
+[[nodiscard]] Replaced CreateWholeFileIfMissing(const QString& path, QByteArrayView bytes,
+                                                WholeFileTemporary temporary = WholeFileTemporary::Beside);

@@ -41,17 +41,21 @@ bool WriteAll(int fd, const char* data, qsizetype size) {
 
 // Removes the temporary files that stopped writers left of target: those
 // older than the stale age by the folder's clock, whose "now" is the time
-// the file system gave this write's own temporary file.
-void RemoveStaleTemporaries(const QByteArray& target, const struct timespec& now) {
+// the file system gave this write's own temporary file. hidden: every hidden
+// temporary of the folder ("." <file> ".~" <hex>), since the files written
+// that way (change files) get a new name each and are never written again.
+void RemoveStaleTemporaries(const QByteArray& target, const struct timespec& now, bool hidden) {
     const qsizetype slash = target.lastIndexOf('/');
     const QByteArray folder = slash < 0 ? QByteArray(".") : target.left(slash + 1);
-    const QString prefix = QFile::decodeName(target.mid(slash + 1)) + QStringLiteral(".~");
-    static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{1,16}$"));
+    const QString pattern =
+        hidden ? QStringLiteral("^\\..+\\.~[0-9a-f]{1,16}$")
+               : QStringLiteral("^%1\\.~[0-9a-f]{1,16}$")
+                     .arg(QRegularExpression::escape(QFile::decodeName(target.mid(slash + 1))));
+    const QRegularExpression temporary(pattern);
     DIR* dir = ::opendir(folder.constData());
     if (!dir) return;
     while (const dirent* entry = ::readdir(dir)) {
-        const QString name = QFile::decodeName(entry->d_name);
-        if (!name.startsWith(prefix) || !hex.match(QStringView(name).mid(prefix.size())).hasMatch()) continue;
+        if (!temporary.match(QFile::decodeName(entry->d_name)).hasMatch()) continue;
         const QByteArray path = folder + entry->d_name;
         struct stat st {};
         if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
@@ -64,16 +68,19 @@ void RemoveStaleTemporaries(const QByteArray& target, const struct timespec& now
 enum class Access { AsBefore, OwnerOnly };
 
 // stillAsRead: asked just before the move, which is left undone (changed set)
-// when it says no. noReplace: the move never replaces a file of that name.
+// when it says no. noReplace: the move never replaces a file of that name,
+// also not a link. hidden: the temporary file has a hidden name.
 bool WriteWhole(const QString& path, QByteArrayView bytes, DiskSync sync, QString* error, Access access,
                 const std::function<bool()>* stillAsRead = nullptr, bool* changed = nullptr,
-                bool noReplace = false) {
+                bool noReplace = false, bool hidden = false) {
     // A link is followed, so the file it names is replaced and the link stays.
     const QFileInfo info(path);
-    const QString target = info.isSymLink() ? info.symLinkTarget() : path;
+    const QString target = !noReplace && info.isSymLink() ? info.symLinkTarget() : path;
     const QByteArray targetName = QFile::encodeName(target);
+    const qsizetype slash = targetName.lastIndexOf('/');
     const QByteArray temp =
-        targetName + ".~" + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
+        (hidden ? targetName.left(slash + 1) + '.' + targetName.mid(slash + 1) : targetName) + ".~" +
+        QByteArray::number(QRandomGenerator::system()->generate64(), 16);
 
     // 0666 under the umask, as any new file; an existing file keeps its mode.
     const bool ownerOnly = access == Access::OwnerOnly;
@@ -131,7 +138,7 @@ bool WriteWhole(const QString& path, QByteArrayView bytes, DiskSync sync, QStrin
     }
     // Shared data files only: generated output fills folders of thousands of
     // files, written one after the other.
-    if (sync == DiskSync::Sync) RemoveStaleTemporaries(targetName, written.st_mtim);
+    if (sync == DiskSync::Sync) RemoveStaleTemporaries(targetName, written.st_mtim, hidden);
     return true;
 }
 
@@ -149,10 +156,11 @@ Replaced ReplaceWholeFileIf(const QString& path, QByteArrayView bytes,
     return changed ? Replaced::Changed : Replaced::Failed;
 }
 
-Replaced CreateWholeFileIfMissing(const QString& path, QByteArrayView bytes) {
+Replaced CreateWholeFileIfMissing(const QString& path, QByteArrayView bytes, WholeFileTemporary temporary) {
     bool changed = false;
     const std::function<bool()> stillMissing = [&path] { return !QFileInfo::exists(path); };
-    if (WriteWhole(path, bytes, DiskSync::Sync, nullptr, Access::AsBefore, &stillMissing, &changed, true))
+    if (WriteWhole(path, bytes, DiskSync::Sync, nullptr, Access::AsBefore, &stillMissing, &changed, true,
+                   temporary == WholeFileTemporary::Hidden))
         return Replaced::Yes;
     return changed ? Replaced::Changed : Replaced::Failed;
 }

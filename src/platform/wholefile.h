@@ -15,10 +15,11 @@ enum class DiskSync {
     NoSync,
 };
 
-// A temporary file ("<file>.~<hex>") is written and renamed within moments;
-// one this old on the folder's clock was left by a writer that was stopped,
-// and the next write of its file (a shared data file, DiskSync::Sync)
-// removes it.
+// A temporary file ("<file>.~<hex>", or hidden ".<file>.~<hex>") is written
+// and renamed within moments; one this old on the folder's clock was left by a
+// writer that was stopped, and the next write of its file (a shared data file,
+// DiskSync::Sync) removes it; the next write through a hidden temporary
+// removes every such hidden one of the folder.
 inline constexpr int kWholeFileTemporaryStaleSeconds = 10 * 60;
 
 [[nodiscard]] bool WriteWholeFile(const QString& path, QByteArrayView bytes, DiskSync sync = DiskSync::Sync,

@@ -104,6 +104,10 @@ class Station {
 
     Session& session() { return *session_; }
     const QString& computer() const { return computer_; }
+    const QString& folder() const { return folder_; }
+    // How far this computer's clock is behind the others, in seconds: the
+    // times its change files get.
+    int behindSeconds = 0;
 
   private:
     QString computer_, folder_;
@@ -180,7 +184,18 @@ class CloudOrder : public VelorinTest {
     // A day saved at a station; the model takes it, since the station had
     // seen every earlier change before it saved.
     void Save(Station& station, const QString& key, const QString& value) {
+        const QStringList before = ChangeFilesIn(station.folder());
         station.SaveDay(key, value);
+        // The times of the new files by the station's clock, to whole seconds
+        // where the file system keeps no more.
+        for (const QString& name : ChangeFilesIn(station.folder())) {
+            if (before.contains(name) || (station.behindSeconds == 0 && !wholeSeconds)) continue;
+            QFile file(station.folder() + name);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            QDateTime time = QDateTime::currentDateTime().addSecs(-station.behindSeconds);
+            if (wholeSeconds) time = QDateTime::fromSecsSinceEpoch(time.toSecsSinceEpoch());
+            ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
+        }
         if (value.isEmpty())
             model.erase(key);
         else
@@ -219,8 +234,13 @@ class CloudOrder : public VelorinTest {
                  QString::asprintf("E%.2i00%.2i00A#", day - 2, day - 1));
     }
 
+    static QStringList ChangeFilesIn(const QString& folder) {
+        return QDir(folder).entryList({QStringLiteral("dx_*")}, QDir::Files);
+    }
+
     std::vector<std::unique_ptr<Station>> stations;
     QStringList folders;
+    bool wholeSeconds = false;
     std::map<QString, QString> model;  // day key -> the line every station must show
     int runs = 0;
 };
@@ -318,4 +338,41 @@ TEST_F(CloudOrder, PresencePasswordAndRecurringChangedLastOnTheQuieterComputerSt
                 EXPECT_EQ(s.RecurringLinesOf(QStringLiteral("CD")), QStringList{recurringB});
             });
         }
+}
+
+// The numbers wrap after 9999 just as A saves a day (its files 9998 and 9999,
+// or 9999 and 0001): B reads it and deletes the day, its file numbered after
+// the wrap; then A changes another day after reading that. B's clock runs
+// behind, or the file system keeps whole seconds only: the numbers decide,
+// and the deletion stands everywhere.
+TEST_F(CloudOrder, ASaveAfterReadingStandsAcrossTheWrapWithAClockBehind) {
+    const struct {
+        const char* name;
+        int behind;
+        bool wholeSeconds;
+    } clocks[] = {{"whole seconds", 0, true},
+                  {"B 1 s behind", 1, false},
+                  {"B 60 s behind", 60, true},
+                  {"B 600 s behind", 600, false}};
+    for (const char* last : {"9996", "9997", "9998"})
+        for (const auto& clock : clocks)
+            for (Layout layout : kLayouts) {
+                const Counter counter{last, {QString::fromLatin1(last)}};
+                SCOPED_TRACE(NameOf(layout, counter) + ", " + clock.name);
+                Begin(layout, counter);
+                wholeSeconds = clock.wholeSeconds;
+                B().behindSeconds = clock.behind;
+                Save(A(), QStringLiteral("20240307AB"), QStringLiteral("E10001100A#"));
+                B().Read();
+                ASSERT_TRUE(B().Month().contains(model[QStringLiteral("20240307AB")]));
+                Save(B(), QStringLiteral("20240307AB"), QString());
+                A().Read();
+                EXPECT_EQ(A().Month(), Expected());
+                Save(A(), QStringLiteral("20240308AB"), QStringLiteral("E11001200A#"));
+                C().Read();
+                Save(C(), QStringLiteral("20240305CD"), QString());
+                EveryReadAndRestart([this](Station& s) { EXPECT_EQ(s.Month(), Expected()); });
+                // The numbers did wrap.
+                EXPECT_FALSE(ChangeFilesIn(folders.last()).filter(QStringLiteral("dx_0001_")).isEmpty());
+            }
 }

@@ -1,10 +1,13 @@
 #include "core/changefiles.h"
 
 #include <QDir>
+#include <QProcess>
+#include <functional>
 
 #include "core/catalogue.h"
 #include "core/changemerge.h"
 #include "core/forms/storetelling.h"
+#include "core/lockfiles.h"
 #include "core/useridentity.h"
 #include "core/viewdate.h"
 #include "pollfixture.h"
@@ -134,8 +137,11 @@ TEST_F(ChangeFileTest, AFailedWriteLeavesNoFileAndSaysSo) {
               "gespeichert werden [TryErr45]");
 }
 
-TEST_F(ChangeFileTest, OwnFilesInRunningNumberOrderWithTheWrapPutRight) {
-    // name, seconds from now of its modification
+// The numbers alone order the files round the wrap after 9999: a copier or
+// a clock behind gives the files after the wrap earlier times, a file system
+// of whole seconds one time for all.
+TEST_F(ChangeFileTest, OwnFilesInRunningNumberOrderRoundTheWrapWhateverTheirTimes) {
+    // name, seconds from now of its modification as written
     const std::pair<const char*, int> files[] = {
         {"dx_0002_7202403_tester_PC1_aw1C.vld", -10},   // after the wrap
         {"dx_0002_7202403_tester_PC0_aw1E.vld", -1},    // the same number from another computer
@@ -145,30 +151,60 @@ TEST_F(ChangeFileTest, OwnFilesInRunningNumberOrderWithTheWrapPutRight) {
         {"dx_0003_7202402_tester_PC1_aw1D.vld", -5},
         {"dx_0004_7202403_tester2_PC1_aw1X.vld", -5},  // other users
         {"dx_0004_7202403_tes_PC1_aw1X.vld", -5},
-        {"dx_0004_9202403_tester_PC1_pwX.vld", -5},    // other kind
-        {"dx_04_7202403_tester_PC1_aw1X.vld", -5},     // not four places
-        {"dx_0005_72024031_tester_PC1_aw1X.vld", -5},  // not six of month
+        {"dx_0004_9202403_tester_PC1_pwX.vld", -5},          // other kind
+        {"dx_04_7202403_tester_PC1_aw1X.vld", -5},           // not four places
+        {"dx_0005_72024031_tester_PC1_aw1X.vld", -5},        // not six of month
+        {"dx_0005_7202403_tester_PC1_aw1X.vld.part", -5},    // another program's half copy
+        {".dx_0005_7202403_tester_PC1_aw1X.vld.~5eed", -5},  // a writer's temporary
     };
-    for (const auto& [name, age] : files) Write(name, {"x=in"}, age);
     QDir().mkdir(DataPath("dx_0006_7202403_tester_PC1_ordner"));
+    const struct {
+        const char* name;
+        std::function<int(int)> time;  // seconds from now, from those as written
+    } times[] = {
+        {"as written", [](int age) { return age; }},
+        {"a clock behind after the wrap", [](int age) { return age > -100 ? age - 700 : age; }},
+        {"reversed", [](int age) { return -age; }},
+        {"one whole second for all", [](int) { return -2; }},
+    };
+    for (const auto& t : times) {
+        SCOPED_TRACE(t.name);
+        session().user.userName = QStringLiteral("tester");
+        for (const auto& [name, age] : files) Write(name, {"x=in"}, t.time(age));
+        // Files of one number by computer name, whatever their times.
+        EXPECT_EQ(
+            NamesOf(FindOwnChangeFiles(session(), "7")),
+            (QStringList{"dx_9998_7202403_tester_PC1_aw1A.vld", "dx_9999_7202403_tester_PC1_aw0A.vld",
+                         "dx_0001_7202403_tester_PC2_aw1B.vld", "dx_0002_7202403_tester_PC0_aw1E.vld",
+                         "dx_0002_7202403_tester_PC1_aw1C.vld", "dx_0003_7202402_tester_PC1_aw1D.vld"}));
+        EXPECT_EQ(NamesOf(FindOwnChangeFiles(session(), "7", "202402")),
+                  QStringList{"dx_0003_7202402_tester_PC1_aw1D.vld"});
+        // Several kinds in one order; a month's files alone keep it.
+        EXPECT_EQ(NamesOf(FindOwnChangeFiles(session(), "97", "202403")).mid(3),
+                  (QStringList{"dx_0002_7202403_tester_PC0_aw1E.vld", "dx_0002_7202403_tester_PC1_aw1C.vld",
+                               "dx_0004_9202403_tester_PC1_pwX.vld"}));
+        EXPECT_EQ(
+            NamesOf(FindOwnChangeFiles(session(), "7", "202403")).first(2),
+            (QStringList{"dx_9998_7202403_tester_PC1_aw1A.vld", "dx_9999_7202403_tester_PC1_aw0A.vld"}));
+        // The next number follows the last of them.
+        session().changeFiles = ChangeFileState{};
+        ASSERT_FALSE(TakeChangeNumber(session()));
+        EXPECT_EQ(session().changeFiles.sequence, 5);
 
-    // Files of one number by computer name, whatever their times.
+        // Without a wrap the numbers alone decide, whatever the times say.
+        session().user.userName = QStringLiteral("tes");
+        Write("dx_0009_7202403_tes_PC1_aw1Y.vld", {"y=in"}, -900);
+        EXPECT_EQ(NamesOf(FindOwnChangeFiles(session(), "7")),
+                  (QStringList{"dx_0004_7202403_tes_PC1_aw1X.vld", "dx_0009_7202403_tes_PC1_aw1Y.vld"}));
+    }
+    // Numbers more than half a round apart: the later one is less than half
+    // a round ahead, as a new number counts it.
+    session().user.userName = QStringLiteral("far");
+    for (const auto& [name, age] : {std::pair{"dx_0100_7202403_far_PC1_aw1A.vld", -900},
+                                    std::pair{"dx_6000_7202403_far_PC1_aw1A.vld", 0}})
+        Write(name, {"x=in"}, age);
     EXPECT_EQ(NamesOf(FindOwnChangeFiles(session(), "7")),
-              (QStringList{"dx_9998_7202403_tester_PC1_aw1A.vld", "dx_9999_7202403_tester_PC1_aw0A.vld",
-                           "dx_0001_7202403_tester_PC2_aw1B.vld", "dx_0002_7202403_tester_PC0_aw1E.vld",
-                           "dx_0002_7202403_tester_PC1_aw1C.vld", "dx_0003_7202402_tester_PC1_aw1D.vld"}));
-    EXPECT_EQ(NamesOf(FindOwnChangeFiles(session(), "7", "202402")),
-              QStringList{"dx_0003_7202402_tester_PC1_aw1D.vld"});
-    // Several kinds in one order.
-    EXPECT_EQ(NamesOf(FindOwnChangeFiles(session(), "97", "202403")).mid(3),
-              (QStringList{"dx_0002_7202403_tester_PC0_aw1E.vld", "dx_0002_7202403_tester_PC1_aw1C.vld",
-                           "dx_0004_9202403_tester_PC1_pwX.vld"}));
-
-    // Without a wrap the numbers alone decide, whatever the times say.
-    session().user.userName = QStringLiteral("tes");
-    Write("dx_0009_7202403_tes_PC1_aw1Y.vld", {"y=in"}, -900);
-    EXPECT_EQ(NamesOf(FindOwnChangeFiles(session(), "7")),
-              (QStringList{"dx_0004_7202403_tes_PC1_aw1X.vld", "dx_0009_7202403_tes_PC1_aw1Y.vld"}));
+              (QStringList{"dx_6000_7202403_far_PC1_aw1A.vld", "dx_0100_7202403_far_PC1_aw1A.vld"}));
 }
 
 // A new file is laid after every own file in the folder, every file read
@@ -232,21 +268,164 @@ TEST_F(ChangeFileTest, ANewNumberComesAfterEveryFileFoundOrRead) {
     EXPECT_EQ(L(presence), QStringList{"AB=in"});
 }
 
+// The counter's age counts on the folder's clock: this workstation's own
+// clock (the test's, years behind the file system's) never decides.
 TEST_F(ChangeFileTest, SynchronisationActiveWhileTheCounterFileIsFresh) {
     session().folderSettings.cloudMode = true;
+    const auto writeCounter = [&](qint64 ageSeconds) { WriteOnFolderClock("dxnum.vld", {"17"}, ageSeconds); };
     struct Case {
-        int ageSeconds;  // -1: no counter file
+        int ageSeconds;  // on the folder's clock; -1: no counter file
         int active;
-    } cases[] = {{-1, 0}, {0, 1}, {599, 1}, {601, 0}, {3600, 0}};
+    } cases[] = {{-1, 0}, {0, 1}, {590, 1}, {610, 0}, {3600, 0}};
     for (const Case& c : cases) {
         QFile::remove(DataPath("dxnum.vld"));
-        if (c.ageSeconds >= 0) Write("dxnum.vld", {"17"}, -c.ageSeconds);
+        if (c.ageSeconds >= 0) writeCounter(c.ageSeconds);
         EXPECT_EQ(SynchronisationActive(session()), c.active) << c.ageSeconds;
         CheckSynchronisation(session());
         EXPECT_EQ(session().changeFiles.synchronisationNotRunning, 1 - c.active);
         EXPECT_EQ(SyncroImageShown(session()), c.active == 0);
     }
+    // A copier that keeps the main site's times, by a clock far behind: the
+    // counter moving on shows the synchronisation running, for 10 minutes.
+    session().changeFiles = ChangeFileState{};
+    writeCounter(20 * 60);
+    EXPECT_EQ(SynchronisationActive(session()), 0);
+    writeCounter(20 * 60 - 20);
+    EXPECT_EQ(SynchronisationActive(session()), 1);
+    Clock::Advance(590 * 1000);
+    EXPECT_EQ(SynchronisationActive(session()), 1);
+    Clock::Advance(20 * 1000);
+    EXPECT_EQ(SynchronisationActive(session()), 0);
     // Without cloud mode the image never shows.
     session().folderSettings.cloudMode = false;
     EXPECT_FALSE(SyncroImageShown(session()));
+}
+
+// Another computer whose clock runs ahead or behind (a real process under
+// faketime) stores while the main site writes the counter every 20 s, and is
+// refused once the counter stopped for more than 10 minutes.
+TEST_F(ChangeFileTest, AComputerWithAClockAheadOrBehindStoresWhileTheCounterIsWritten) {
+    const QString faketime = QStringLiteral("/usr/bin/faketime");
+    ASSERT_TRUE(QFileInfo::exists(faketime)) << "Debian package faketime";
+    const struct {
+        const char* offset;
+        int counterAgeSeconds;  // by the main site's clock, the file system's here
+        const char* answer;
+    } cases[] = {
+        {"+10m", 0, "stored"},        {"+10m", 20, "stored"},     {"+10m", 30, "stored"},
+        {"+9.5m", 60, "stored"},      {"-10m", 20, "stored"},     {"+10m", 11 * 60, "refused"},
+        {"-10m", 11 * 60, "refused"}, {"+0", 11 * 60, "refused"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.offset) + " " + std::to_string(c.counterAgeSeconds));
+        for (const QString& name : QDir(dataFolder).entryList({"dx_*"}, QDir::Files))
+            QFile::remove(DataPath(name));
+        WriteOnFolderClock("dxnum.vld", {"0041"}, c.counterAgeSeconds);
+        QProcess p;
+        // The file system stamps files by its own clock, not by the process's.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("NO_FAKE_STAT"), QStringLiteral("1"));
+        p.setProcessEnvironment(environment);
+        p.start(faketime, {QStringLiteral("-f"), QString::fromLatin1(c.offset),
+                           QStringLiteral(VELORIN_LOCK_PROBE), QStringLiteral("store"), dataFolder});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        EXPECT_EQ(p.readAllStandardOutput().trimmed(), QByteArray(c.answer));
+        EXPECT_EQ(QDir(dataFolder).entryList({"dx_0042_7*_probe_PC-FAS_aw1AB.vld"}, QDir::Files).size(),
+                  QByteArray(c.answer) == "stored" ? 1 : 0);
+    }
+}
+
+// A program at the main site that reads each change file the moment the
+// folder reports it (a real process watching through inotify) finds every
+// file whole: a change file appears under its name once, by a move, and is
+// never written under it.
+TEST_F(ChangeFileTest, AWatcherReadingEachChangeFileAsItAppearsFindsItWhole) {
+    const char* watcher = R"(
+import ctypes, os, struct, sys
+folder = sys.argv[1]
+libc = ctypes.CDLL(None, use_errno=True)
+fd = libc.inotify_init()
+events = {0x2: "modify", 0x8: "closed", 0x80: "moved", 0x100: "created"}
+libc.inotify_add_watch(fd, folder.encode(), sum(events))
+print("ready", flush=True)
+while True:
+    buf = os.read(fd, 65536)
+    i = 0
+    while i < len(buf):
+        wd, mask, cookie, size = struct.unpack_from("iIII", buf, i)
+        name = buf[i + 16:i + 16 + size].rstrip(b"\0").decode()
+        i += 16 + size
+        if name == "stop":
+            sys.exit(0)
+        if not name.startswith("dx_"):
+            continue
+        read = -1
+        if mask & 0x180:
+            with open(os.path.join(folder, name), "rb") as f:
+                read = len(f.read())
+        for bit, what in events.items():
+            if mask & bit:
+                print(what, name, read, flush=True)
+)";
+    QProcess watch;
+    watch.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(watcher), dataFolder});
+    ASSERT_TRUE(watch.waitForReadyRead(30000));
+    ASSERT_EQ(watch.readLine().trimmed(), QByteArray("ready"));
+
+    session().folderSettings.encipherAppointmentFiles = true;
+    ASSERT_FALSE(TakeChangeNumber(session()));
+    QStringList written;
+    for (int i = 0; i < 30; ++i) {
+        const QString key = QStringLiteral("202403%1AB").arg(i % 28 + 1, 2, 10, QChar(u'0'));
+        Refusal refused;
+        if (i % 3 == 2)
+            refused = AddChangeFile(session(), DayRecordsChangeFile(key), {"200000#10:30#tester"}, true);
+        else
+            refused = AddChangeFile(session(), DayChangeFile(key),
+                                    DayChangeLines(key, QString(), QStringLiteral("E08000900x#"), {}, {}));
+        ASSERT_FALSE(refused);
+        written << NameOf(session().changeFiles.lastPath);
+        AdvanceChangeFileNumber(session());
+    }
+    WriteDataFile("stop", {});
+    ASSERT_TRUE(watch.waitForFinished(30000));
+    QStringList seen;
+    for (const QByteArray& line : watch.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() != 3) continue;
+        const QString name = QString::fromUtf8(parts[1]);
+        EXPECT_EQ(parts[0], QByteArray("moved")) << line.toStdString();
+        EXPECT_EQ(parts[2].toLongLong(), QFileInfo(DataPath(name)).size()) << line.toStdString();
+        seen << name;
+    }
+    EXPECT_EQ(seen, written);
+    // The day files are read back as written, the enciphered records too.
+    StringList back;
+    ASSERT_EQ(LoadDataFile(session(), DataPath(written[2]), back), 1);
+    EXPECT_EQ(L(back), QStringList{"200000#10:30#tester"});
+    EXPECT_TRUE(ReadRaw(written[0])
+                    .startsWith("\xEF\xBB\xBF"
+                                "vorher20240301AB=keinTermin\r\n"));
+    EXPECT_EQ(QDir(dataFolder).entryList({"*.~*"}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+// A writer stopped before its move leaves a hidden temporary: no reader takes
+// it for a change file, the lock release clears it, and a later change file
+// removes it once it is stale on the folder's clock.
+TEST_F(ChangeFileTest, ATemporaryLeftByAStoppedWriterIsNoChangeFile) {
+    const QString stale = ".dx_0003_7202403_tester_PC-TES_aw1AB.vld.~5eed";
+    const QString young = ".dx_0004_7202403_tester_PC-TES_aw1AB.vld.~beef";
+    for (const QString& name : {stale, young}) WriteDataFile(name, {"AB=in"});
+    WriteOnFolderClock(stale, {"AB=in"}, 11 * 60);
+    EXPECT_TRUE(FindOwnChangeFiles(session(), QString()).empty());
+    EXPECT_NE(LockFileKindOf(stale), nullptr);
+
+    ASSERT_FALSE(TakeChangeNumber(session()));
+    ASSERT_FALSE(AddChangeFile(session(), PresenceChangeFile(session(), true, "AB"), {"AB=in"}));
+    EXPECT_EQ(NameOf(session().changeFiles.lastPath), "dx_0001_7202403_tester_PC-TES_aw1AB.vld");
+    EXPECT_FALSE(Exists(stale));
+    EXPECT_TRUE(Exists(young));
+    EXPECT_EQ(NamesOf(FindOwnChangeFiles(session(), QString())),
+              QStringList{"dx_0001_7202403_tester_PC-TES_aw1AB.vld"});
 }

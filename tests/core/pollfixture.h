@@ -45,6 +45,15 @@ class PollTest : public VelorinTest {
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_TRUE(f.setFileTime(Clock::Now().addSecs(secondsFromNow), QFileDevice::FileModificationTime));
     }
+    // Writes the file as another computer (the main site) does: its time is
+    // the folder's clock, secondsAgo back, whatever the test clock says.
+    void WriteOnFolderClock(const QString& name, const QStringList& lines, qint64 secondsAgo) {
+        WriteDataFile(name, lines);
+        QFile f(DataPath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo),
+                                  QFileDevice::FileModificationTime));
+    }
     bool Exists(const QString& name) const { return QFileInfo::exists(DataPath(name)); }
     QStringList Lines(const QString& name) const {
         StringList l;

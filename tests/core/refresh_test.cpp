@@ -467,12 +467,14 @@ TEST_F(RefreshTest, CloudModeLaysOwnChangesOverAndWatchesTheSynchronisation) {
     ASSERT_FALSE(TakeChangeNumber(session()));
     ASSERT_FALSE(AddChangeFile(session(), DayChangeFile("20240302AB"),
                                {"vorher20240302AB=keinTermin", "20240302AB=U01150130#"}));
-    Write("dxnum.vld", {"17"}, 0);
+    WriteOnFolderClock("dxnum.vld", {"17"}, 0);
     Step(1);
     PollAsTheMainWindow();
     EXPECT_EQ(L(session().shownMonth.monthEntries),
               (QStringList{"20240301AB=E0900neu#", "20240302AB=U01150130#"}));
     EXPECT_FALSE(SyncroImageShown(session()));
+    // Ten minutes go by without a write of the counter.
+    WriteOnFolderClock("dxnum.vld", {"17"}, 601);
     Step(601);
     PollAsTheMainWindow();
     EXPECT_TRUE(SyncroImageShown(session()));

@@ -68,7 +68,8 @@ class RecurringStore : public VelorinTest {
         WriteDataFile(QStringLiteral("dxnum.vld"), lines);
         QFile counter(DataPath(QStringLiteral("dxnum.vld")));
         ASSERT_TRUE(counter.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(counter.setFileTime(fixedNow.addSecs(-60), QFileDevice::FileModificationTime));
+        ASSERT_TRUE(counter.setFileTime(QDateTime::currentDateTime().addSecs(-60),  // by the folder's clock
+                                        QFileDevice::FileModificationTime));
     }
 
     // The save of the editor's state: true when written; refusals holds what it refused, in order.

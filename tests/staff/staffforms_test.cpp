@@ -156,7 +156,7 @@ TEST_F(StaffFormsTest, SynchronisationImageExplainsOnlyWhileInactive) {
         ASSERT_FALSE(mainWindow->SyncroImage->isHidden());
         QTest::mouseClick(mainWindow->SyncroImage, Qt::LeftButton);
         WriteDataFile("dxnum.vld", {});
-        SetWritten("dxnum.vld", fixedNow.addSecs(-60));
+        SetWritten("dxnum.vld", QDateTime::currentDateTime().addSecs(-60));  // by the folder's clock
         mainWindow->RefreshChangedFiles();
         EXPECT_TRUE(mainWindow->SyncroImage->isHidden());
         QTest::mouseClick(mainWindow->SyncroImage, Qt::LeftButton);
