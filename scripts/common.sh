@@ -13,9 +13,38 @@ install_deps() {
         local sudo=""
         [ "$(id -u)" -eq 0 ] || sudo="sudo"
         echo "Installing: ${missing[*]}"
-        $sudo apt-get update
-        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+        apt_get_waiting update
+        apt_get_waiting install -y --no-install-recommends "${missing[@]}"
     fi
+}
+
+# apt-get with the arguments (as root, through $sudo otherwise). Another
+# apt-get or dpkg, such as the install step of a second script started at the
+# same time, may hold the package manager's locks: it waits for them, at most
+# VELORIN_APT_WAIT seconds (900 by default) in all, says so, and then goes on.
+# apt-get waits for dpkg's lock itself (DPkg::Lock::Timeout) but not for the
+# lock of its package lists, which "update" refuses at once: that is tried again.
+apt_get_waiting() {
+    local bound=${VELORIN_APT_WAIT:-900} start=$SECONDS errors rc told=""
+    errors=$(mktemp)
+    while true; do
+        local left=$((bound - (SECONDS - start)))
+        [ "$left" -gt 0 ] || left=1
+        rc=0
+        DEBIAN_FRONTEND=noninteractive ${sudo:-} apt-get -o DPkg::Lock::Timeout="$left" "$@" 2>"$errors" || rc=$?
+        if [ "$rc" -ne 0 ] && grep -q "Could not get lock" "$errors" && [ $((SECONDS - start)) -lt "$bound" ]; then
+            if [ -z "$told" ]; then
+                echo "Waiting for the package manager's lock (at most ${bound} s): $(grep -m1 "Could not get lock" "$errors")"
+                told=1
+            fi
+            sleep 3
+            continue
+        fi
+        cat "$errors" >&2
+        rm -f "$errors"
+        [ -z "$told" ] || echo "The package manager's lock was free again; apt-get $1 went on."
+        return "$rc"
+    done
 }
 
 # Arguments go to the configure step after the defaults (a later -D wins);

@@ -10,6 +10,7 @@
 #include "session/session.h"
 
 int main(int argc, char** argv) {
+    UseGermanLocale();
     QApplication app(argc, argv);
     // Qt's painting hands large image work to the global pool, whose threads
     // end after 30 s idle: the planner's repaint every 30 s would start them

@@ -3,10 +3,12 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QTranslator>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -117,6 +119,32 @@ bool LoadGermanQtTexts() {
         return false;
     }
     return QCoreApplication::installTranslator(translator);
+}
+
+void UseGermanLocale() {
+    // Qt's own widgets, the file dialog's date column among them, format dates
+    // by the system locale, which Qt reads from the environment once, on its
+    // first use (setting the default uses it, so that comes last). It reads
+    // German dates here and every other category as the system has it; the
+    // environment is put back as it was, for the C library and for the
+    // programs this one starts.
+    static const char* const kNames[] = {"LC_ALL", "LC_TIME", "LC_NUMERIC", "LC_MONETARY", "LC_MESSAGES"};
+    std::vector<std::optional<QByteArray>> saved;
+    for (const char* name : kNames)
+        saved.push_back(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+    if (const QByteArray all = qgetenv("LC_ALL"); !all.isEmpty()) {
+        for (const char* name : {"LC_NUMERIC", "LC_MONETARY", "LC_MESSAGES"}) qputenv(name, all);
+        qunsetenv("LC_ALL");
+    }
+    qputenv("LC_TIME", "de_DE.UTF-8");
+    (void)QLocale::system().name();
+    for (size_t i = 0; i < saved.size(); ++i) {
+        if (saved[i])
+            qputenv(kNames[i], *saved[i]);
+        else
+            qunsetenv(kNames[i]);
+    }
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 }
 
 // A window gets the session it works on, and the windows it opens (given here)

@@ -14,6 +14,10 @@ void ShowPlainMessage(const QString& caption, const QString& text);
 // Qt's own dialogs and standard buttons speak German, like the program: loads
 // Qt's German translations once. False when they are not installed.
 bool LoadGermanQtTexts();
+// Dates and numbers that Qt formats by locale (its file dialogs' date column
+// among them) are German like the program's texts, whatever the system's
+// locale. Called first, before the application object exists.
+void UseGermanLocale();
 
 // Creates the main window and every window it owns in their fixed order, and
 // connects the message box and the notice window behind the message

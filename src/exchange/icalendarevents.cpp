@@ -356,22 +356,6 @@ QString StampToLocalTime(const IcsStores& stores, const QString& key, const QStr
     return LocalTimeOf(stores, key, rawValue, pc, &memo);
 }
 
-QString ExceptionToLocalTime(const IcsStores& stores, const QString& key, const QString& value,
-                             const IcsZone& pc) {
-    const QString stamp = value.trimmed();
-    const QString tzid = stores.properties.Value(key + QStringLiteral("_TZID"));
-    if (!tzid.isEmpty() && IsZonedStamp(stamp)) {
-        const IcsZone zone = ZoneOfTzid(stores, tzid);
-        const Stamp s = ParseStamp(stamp);
-        const qint64 wall = StampMinutes(s);
-        // Placed by the day before's offset, as the series' days before it stand.
-        if (zone.UtcToLocal(zone.LocalToUtc(wall)) != wall)
-            return FormatStamp(StampOfMinutes(pc.UtcToLocal(zone.LocalToUtc(wall - 1440)) + 1440, s.second),
-                               StampForm::Display);
-    }
-    return StampToLocalTime(stores, key, value, pc);
-}
-
 SkippedStartTimes SkippedStartWallTimes(const IcsStores& stores, const QString& eventPrefix,
                                         const IcsZone& pc, bool repeating) {
     const IcsProperties& p = stores.properties;
@@ -433,6 +417,8 @@ IcsEventList ListIcsEvents(const IcsStores& stores, const IcsZone& pc) {
         const bool repeating = p.Find(key(u"RRULE_FREQ"), freqValue);
         // Start and end.
         QString start = p.Find(key(u"DTSTART"), found) ? local() : QStringLiteral("????");
+        // DTSTART's day as its own zone (or UTC) has it: the day its rule's weekdays count from.
+        const Stamp sourceDay = start.size() >= 10 ? ParseStamp(found.trimmed().left(8)) : Stamp{};
         const std::optional<SkippedStart> skipped = SkippedStartOf(
             p, keyBuffer, prefixLength, repeating,
             [&memo, &stores](QStringView tzid) -> const IcsZone& { return memo.Of(stores, tzid); });
@@ -474,6 +460,12 @@ IcsEventList ListIcsEvents(const IcsStores& stores, const IcsZone& pc) {
             freqCode = FrequencyCode(freq);
             interval = p.Find(key(u"RRULE_INTERVAL"), found) ? found.left(3).toString() : QStringLiteral("1");
             weekday = WeekdayDigit(p.Value(key(u"RRULE_BYDAY")));
+            // A weekly series whose start falls on another day here than in
+            // its own zone falls here on the weekday that much later or earlier.
+            if (freq == u"WEEKLY" && weekday != u"9" && sourceDay.year > 0) {
+                const qint64 shift = (StampMinutes(DisplayDate(start)) - StampMinutes(sourceDay)) / 1440;
+                weekday = QString::number((weekday.toInt() - 1 + shift % 7 + 7) % 7 + 1);
+            }
             position = p.Find(key(u"RRULE_BYSETPOS"), found) ? found.left(2).toString() : QStringLiteral("9");
             firstDay = start.left(10);
             const Stamp startStamp = DisplayDate(start);

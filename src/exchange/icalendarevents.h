@@ -31,12 +31,6 @@ IcsEventList ListIcsEvents(const IcsStores& stores, const IcsZone& pc);
 QString StampToLocalTime(const IcsStores& stores, const QString& key, const QString& value, const IcsZone& pc,
                          QHash<QString, IcsZone>* zones = nullptr);
 
-// StampToLocalTime of an exception of a series (EXDATE, RECURRENCE-ID). One
-// at a wall time its zone skipped keeps its own day: read as RFC 5545 reads
-// such a time, a leapt-over day's would name the next day's occurrence.
-QString ExceptionToLocalTime(const IcsStores& stores, const QString& key, const QString& value,
-                             const IcsZone& pc);
-
 // The zone a TZID names: the file's VTIMEZONE of that id first.
 IcsZone ZoneOfTzid(const IcsStores& stores, const QString& tzid);
 

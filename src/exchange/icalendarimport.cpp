@@ -295,6 +295,25 @@ IcsImportResult ImportSeries(ExchangeLayer& session, const IcsImportRequest& req
     return r;
 }
 
+// The stored rule's rhythm (its first three characters) of the series'
+// texts; empty when no stored rule holds them.
+QString StoredRhythmOf(const IcsEventDetail& d) {
+    if (d.recurType == u" Täglich") {
+        if (d.dayOfWeek == u" außer So") return QStringLiteral("T02");
+        if (d.dayOfWeek == u" außer Sa") return QStringLiteral("T03");
+        return d.dayOfWeek == u" auch Sa+So" ? QStringLiteral("T01") : QStringLiteral("T00");
+    }
+    if (d.recurType == u" Wöchentlich" && d.interval == u" jede Woche" && WeekdayDigitOf(d.dayOfWeek) > 0)
+        return QStringLiteral("W%1").arg(WeekdayDigitOf(d.dayOfWeek)) + u'0';
+    if (d.recurType == u" Monatlich" && d.interval == u" jeden Monat" && WeekdayDigitOf(d.dayOfWeek) > 0 &&
+        PositionDigitOf(d.dayOfWeekMonth) > 0)
+        return QStringLiteral("M%1%2")
+            .arg(WeekdayDigitOf(d.dayOfWeek))
+            .arg(PositionDigitOf(d.dayOfWeekMonth));
+    if (d.recurType == u" Jährlich" && d.interval == u" jedes Jahr") return QStringLiteral("J00");
+    return QString();
+}
+
 }  // namespace
 
 QChar IcsKindLetter(int kindIndex) {
@@ -347,51 +366,169 @@ IcsAppointmentParts PartsOfEvent(ExchangeLayer& session, const IcsImportRequest&
         p.extendedText = kSeparator + detail;
 
     if (d.series) {
-        QString rule;
-        if (d.recurType == u" Täglich") {
-            rule = QStringLiteral("T00");
-            if (d.dayOfWeek == u" auch Sa+So")
-                rule = QStringLiteral("T01");
-            else if (d.dayOfWeek == u" außer So")
-                rule = QStringLiteral("T02");
-            else if (d.dayOfWeek == u" außer Sa")
-                rule = QStringLiteral("T03");
-        } else if (d.recurType == u" Wöchentlich" && d.interval == u" jede Woche" &&
-                   WeekdayDigitOf(d.dayOfWeek) > 0)
-            rule = QStringLiteral("W%1").arg(WeekdayDigitOf(d.dayOfWeek)) + u'0';
-        else if (d.recurType == u" Monatlich" && d.interval == u" jeden Monat" &&
-                 WeekdayDigitOf(d.dayOfWeek) > 0 && PositionDigitOf(d.dayOfWeekMonth) > 0)
-            rule = QStringLiteral("M%1%2")
-                       .arg(WeekdayDigitOf(d.dayOfWeek))
-                       .arg(PositionDigitOf(d.dayOfWeekMonth));
-        else if (d.recurType == u" Jährlich" && d.interval == u" jedes Jahr")
-            rule = QStringLiteral("J00");
+        const QString rhythm = StoredRhythmOf(d);
         const QString first = RuleDate(d.seriesStart, false), last = RuleDate(d.seriesEnd, true);
-        if (!rule.isEmpty() && first.size() == 8 && last.size() == 8) p.rule = rule + first + last;
+        if (!rhythm.isEmpty() && first.size() == 8 && last.size() == 8) p.rule = rhythm + first + last;
     }
     return p;
 }
 
-QStringList IcsExceptionDays(const IcsStores& stores, int eventNumber, const IcsZone& pc) {
+namespace {
+
+// The frame a series' wall times are written in: DTSTART's zone, UTC, or
+// floating (this computer's zone). Its rule's days are days of that frame.
+struct SeriesFrame {
+    QString tzid;  // empty for UTC and floating
+    bool utc = false;
+    IcsZone zone;
+};
+
+SeriesFrame FrameOfSeries(const IcsStores& stores, const QString& eventPrefix, const IcsZone& pc) {
+    const QString start = stores.properties.Value(eventPrefix + QStringLiteral("DTSTART")).trimmed();
+    SeriesFrame f;
+    f.zone = pc;
+    if (start.size() < 15 || start[8] != u'T') return f;
+    if (start.endsWith(u'Z')) {
+        f.utc = true;
+        f.zone = IcsZone::Fixed(0);
+    } else if (const QString tzid = stores.properties.Value(eventPrefix + QStringLiteral("DTSTART_TZID"));
+               !tzid.isEmpty()) {
+        f.tzid = tzid;
+        f.zone = ZoneOfTzid(stores, tzid);
+    }
+    return f;
+}
+
+// The wall minutes in the frame of the stamp value of property key; a DATE
+// value stands for its whole day, dateOnly set. A value of the frame's own
+// zone keeps its wall time, also one its zone skipped: it names that day.
+qint64 WallInFrame(const IcsStores& stores, const QString& key, const QString& rawValue,
+                   const SeriesFrame& frame, const IcsZone& pc, bool& dateOnly) {
+    const QString value = rawValue.trimmed();
+    dateOnly = value.size() < 15 || value[8] != u'T';
+    const qint64 wall = StampMinutes(dateOnly ? ParseStamp(value.left(8)) : ParseStamp(value));
+    if (dateOnly) return wall;
+    if (value.endsWith(u'Z')) return frame.utc ? wall : frame.zone.UtcToLocal(wall);
+    const QString tzid = stores.properties.Value(key + QStringLiteral("_TZID"));
+    if (tzid.isEmpty())
+        return frame.tzid.isEmpty() && !frame.utc ? wall : frame.zone.UtcToLocal(pc.LocalToUtc(wall));
+    if (tzid == frame.tzid) return wall;
+    return frame.zone.UtcToLocal(ZoneOfTzid(stores, tzid).LocalToUtc(wall));
+}
+
+QDate DateOfWall(qint64 wall) {
+    const Stamp s = StampOfMinutes(wall);
+    return QDate(s.year, s.month, s.day);
+}
+
+// The days a rule's rhythm names from first on, in order, up to last and at most limit of them.
+QList<QDate> RhythmDays(const QString& rhythm, const QDate& first, const QDate& last, qsizetype limit) {
+    QList<QDate> days;
+    const RecurrenceRule rule = ParseRecurrenceRule(rhythm + first.toString(QStringLiteral("ddMMyyyy")) +
+                                                    last.toString(QStringLiteral("ddMMyyyy")));
+    for (QDate d = first; d.isValid() && d <= last && days.size() < limit; d = d.addDays(1))
+        if (RuleFallsOn(rule, DescribeRecurrenceDay(d))) days << d;
+    return days;
+}
+
+}  // namespace
+
+void MatchSourceSeries(IcsImportRequest& request, const IcsStores& stores, const IcsZone& pc) {
+    request.exceptionDays.clear();
+    request.unansweredExceptions.clear();
+    IcsEventDetail& d = request.detail;
     const IcsProperties& p = stores.properties;
-    const QString e = NumberedPrefix(u"vev", eventNumber);
-    QStringList days;
-    auto add = [&](const QString& key, const QString& value) {
-        const QString local = ExceptionToLocalTime(stores, key, value, pc);
-        const QString d = local.left(2) + local.mid(3, 2) + local.mid(6, 4);
-        if (value.size() >= 8 && !days.contains(d) && days.size() < 6) days << d;
+    const QString e = NumberedPrefix(u"vev", d.eventNumber);
+    const QString rhythm = StoredRhythmOf(d);
+    const QDate storedFirst = QDate::fromString(RuleDate(d.seriesStart, false), QStringLiteral("ddMMyyyy"));
+    const QDate storedLast = QDate::fromString(RuleDate(d.seriesEnd, true), QStringLiteral("ddMMyyyy"));
+    if (!d.series || rhythm.isEmpty() || !storedFirst.isValid() || !storedLast.isValid()) return;
+
+    const SeriesFrame frame = FrameOfSeries(stores, e, pc);
+    // The source's weekly rhythm counts its own weekday, which may lie a day
+    // before or after the stored one.
+    QString sourceRhythm = rhythm;
+    static const QStringList kDays{QStringLiteral("MO"), QStringLiteral("TU"), QStringLiteral("WE"),
+                                   QStringLiteral("TH"), QStringLiteral("FR"), QStringLiteral("SA"),
+                                   QStringLiteral("SU")};
+    if (const qsizetype w = kDays.indexOf(p.Value(e + QStringLiteral("RRULE_BYDAY")));
+        rhythm[0] == u'W' && w >= 0)
+        sourceRhythm[1] = QChar(char16_t(u'1' + w));
+    bool dateOnly = false;
+    const qint64 startWall = WallInFrame(stores, e + QStringLiteral("DTSTART"),
+                                         p.Value(e + QStringLiteral("DTSTART")), frame, pc, dateOnly);
+    const QDate sourceFirst = DateOfWall(startWall);
+    const qint64 timeOfDay =
+        startWall - StampMinutes(Stamp{sourceFirst.year(), sourceFirst.month(), sourceFirst.day(), 0, 0, 0});
+    // The exceptions as the source names them: their days in its frame.
+    struct Named {
+        QDate day;
+        QString shown;
+    };
+    QList<Named> named;
+    const auto add = [&](const QString& key, const QString& value) {
+        if (value.size() < 8) return;
+        bool date = false;
+        const qint64 wall = WallInFrame(stores, key, value, frame, pc, date);
+        const QString shown = FormatStamp(StampOfMinutes(wall), StampForm::Display);
+        named.push_back({DateOfWall(wall), date ? shown.left(10) : shown.left(16)});
     };
     for (const QString& v : p.Value(e + QStringLiteral("EXDATE")).split(u',', Qt::SkipEmptyParts))
         add(e + QStringLiteral("EXDATE"), v.trimmed());
-    const QString uid = p.Value(e + QStringLiteral("UID"));
-    if (!uid.isEmpty())
+    if (const QString uid = p.Value(e + QStringLiteral("UID")); !uid.isEmpty())
         for (int k = 1; k <= stores.eventCount; ++k) {
             const QString o = NumberedPrefix(u"vev", k);
-            if (k == eventNumber || p.Value(o + QStringLiteral("UID")) != uid) continue;
+            if (k == d.eventNumber || p.Value(o + QStringLiteral("UID")) != uid) continue;
             if (p.Has(o + QStringLiteral("RECURRENCE-ID")))
                 add(o + QStringLiteral("RECURRENCE-ID"), p.Value(o + QStringLiteral("RECURRENCE-ID")));
         }
-    return days;
+
+    // The source's occurrences: its rhythm on the days of its own frame, up
+    // to UNTIL (at its time of day) or COUNT, and far enough for every exception.
+    constexpr qsizetype kMost = 20000;
+    qsizetype count = kMost;
+    if (const QString c = p.Value(e + QStringLiteral("RRULE_COUNT")); !c.isEmpty())
+        count = std::clamp<qsizetype>(c.toLongLong(), 0, kMost);
+    std::optional<qint64> untilWall;
+    if (const QString u = p.Value(e + QStringLiteral("RRULE_UNTIL")); !u.isEmpty()) {
+        bool date = false;
+        untilWall = WallInFrame(stores, e + QStringLiteral("RRULE_UNTIL"), u, frame, pc, date);
+        if (date) *untilWall += 1439;
+    }
+    const bool ends = untilWall || count < kMost;
+    QDate sourceLast(2030, 12, 31);
+    if (untilWall)
+        sourceLast = DateOfWall(*untilWall);
+    else
+        for (const Named& n : named) sourceLast = std::max(sourceLast, n.day);
+    QList<QDate> source = RhythmDays(sourceRhythm, sourceFirst, sourceLast, count);
+    if (untilWall && !source.isEmpty() &&
+        StampMinutes(Stamp{source.last().year(), source.last().month(), source.last().day(), 0, 0, 0}) +
+                timeOfDay >
+            *untilWall)
+        source.removeLast();
+
+    // The stored series: its rhythm from its first day; the n-th of the
+    // source is its n-th. It ends on the day that answers the source's last
+    // occurrence, unless its own last day already holds as many.
+    const QList<QDate> stored = RhythmDays(rhythm, storedFirst, QDate(2030, 12, 31), kMost);
+    QDate last = storedLast;
+    if (ends && !source.isEmpty() && source.size() <= stored.size() &&
+        qsizetype(std::count_if(stored.begin(), stored.end(),
+                                [&](const QDate& s) { return s <= storedLast; })) != source.size()) {
+        last = stored[source.size() - 1];
+        d.seriesEnd = u' ' + last.toString(QStringLiteral("dd.MM.yyyy"));
+    }
+    for (const Named& n : named) {
+        const qsizetype i = source.indexOf(n.day);
+        if (i < 0 || i >= stored.size() || stored[i] > last) {
+            if (!request.unansweredExceptions.contains(n.shown)) request.unansweredExceptions << n.shown;
+            continue;
+        }
+        const QString day = stored[i].toString(QStringLiteral("ddMMyyyy"));
+        if (!request.exceptionDays.contains(day) && request.exceptionDays.size() < 6)
+            request.exceptionDays << day;
+    }
 }
 
 IcsImportResult ImportIcsEvent(ExchangeLayer& session, const IcsImportRequest& req, IcsImportMode mode) {
@@ -437,7 +574,14 @@ IcsImportResult ImportIcsEvent(ExchangeLayer& session, const IcsImportRequest& r
             r.buttonEnabled = false;
             return r;
         }
-        return ImportSeries(session, req, parts, mode);
+        IcsImportResult r = ImportSeries(session, req, parts, mode);
+        // The series is taken without them: the user learns which of the
+        // source's exceptions it does not hold.
+        if (!req.unansweredExceptions.isEmpty() && r.errorText.isEmpty() &&
+            r.outcome != IcsImportOutcome::Refused)
+            r.errorText = QStringLiteral("Ausnahme(n) ohne Serientermin nicht übernommen: %1")
+                              .arg(req.unansweredExceptions.join(QStringLiteral(", ")));
+        return r;
     }
     return ImportOneTime(session, req, parts, mode);
 }

@@ -85,7 +85,8 @@ struct IcsImportRequest {
     IcsEventDetail detail;
     int kindIndex = -1;
     QString employeeKey;
-    QStringList exceptionDays;  // DDMMYYYY
+    QStringList exceptionDays;         // DDMMYYYY
+    QStringList unansweredExceptions;  // as the source names them, "DD.MM.YYYY[ HH:MM]"
     bool fiveMinuteGrid = true;
 };
 
@@ -97,10 +98,15 @@ struct IcsAppointmentParts {
 };
 IcsAppointmentParts PartsOfEvent(ExchangeLayer& session, const IcsImportRequest& request);
 
-// The event's exception days for the recurring store: every EXDATE (date or
-// date-time, as local date) and every day a RECURRENCE-ID of the same UID
-// moved, at most six, as DDMMYYYY.
-QStringList IcsExceptionDays(const IcsStores& stores, int eventNumber, const IcsZone& pc);
+// Fits a series' request to the source's occurrences, as another zone's
+// occurrences need not keep the stored series' one local time across a change
+// of summer time. An exception (every EXDATE and every RECURRENCE-ID of the
+// same UID) names an occurrence of the source, the n-th: it goes on the day
+// of the stored series' n-th occurrence, at most six days as DDMMYYYY. One
+// that no stored occurrence answers is listed, as the source names it. The
+// stored series ends on the day of the source's last occurrence, unless its
+// last day already holds as many.
+void MatchSourceSeries(IcsImportRequest& request, const IcsStores& stores, const IcsZone& pc);
 
 [[nodiscard]] IcsImportResult ImportIcsEvent(ExchangeLayer& session, const IcsImportRequest& request,
                                              IcsImportMode mode);

@@ -96,7 +96,7 @@ void LockSystemPages(StaffLayer& session) {
 
 void GrantVacationAccountsButton(StaffLayer& session) {
     session.staff.adminPages.Unlocked[Index(AdminButton::VacationAccounts)] =
-        session.staff.passwords.enteredPassword == session.staff.passwords.vacationAdminPassword;
+        PasswordFits(session.staff.passwords.vacationAdminPassword, session.staff.passwords.enteredPassword);
 }
 
 Refusal CheckAdminPassword(StaffLayer& session, int page) {
@@ -128,7 +128,7 @@ Refusal CheckAdminPassword(StaffLayer& session, int page) {
     }
     Refusal unread;
     const QString system = SystemAdminPassword(session, unread);
-    if (typed == system) {
+    if (PasswordFits(system, typed)) {
         s.Unlocked.fill(true);
         s.checkButtonCaption = kResetCaption;
         s.passwordFieldsEnabled = false;
@@ -136,10 +136,10 @@ Refusal CheckAdminPassword(StaffLayer& session, int page) {
     }
     const StringList& roles = session.staff.passwords.passwordLines;
     session.staff.passwords.vacationAdminPassword = ReadRolePassword(roles, kVacationAdminRole);
-    const bool vacation = typed == session.staff.passwords.vacationAdminPassword;
+    const bool vacation = PasswordFits(session.staff.passwords.vacationAdminPassword, typed);
     if (vacation) UnlockOnly(session, Index(AdminButton::VacationAccounts));
     session.staff.passwords.timeAdminPassword = ReadRolePassword(roles, kTimeAdminRole);
-    const bool time = typed == session.staff.passwords.timeAdminPassword;
+    const bool time = PasswordFits(session.staff.passwords.timeAdminPassword, typed);
     if (time) {
         UnlockOnly(session, Index(AdminButton::TimeRecording));
         session.staff.passwords.vacationAdminPassword.clear();

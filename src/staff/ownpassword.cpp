@@ -29,7 +29,7 @@ OwnPasswordProofResult ProveCurrentPassword(StaffLayer& session, OwnPasswordStat
     }
     const QString stored = ReadStoredPassword(s.passwordLines, s.employeeKey);
     if (stored.isEmpty()) return {OwnPasswordProof::NoLine};
-    if (stored != typed) {
+    if (!PasswordFits(stored, typed)) {
         s.errorText = QStringLiteral("Aktuelles Passwort ist falsch");
         return {OwnPasswordProof::Wrong};
     }

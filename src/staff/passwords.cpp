@@ -21,10 +21,6 @@ bool UnstorableUnit(char16_t u) {
     return QChar::isSurrogate(complement) || complement < 0x20 || complement == 0x7F || u < 0x20 || u == 0x7F;
 }
 
-bool Equal(const QString& buffer, const QString& text) {
-    return !buffer.isEmpty() && buffer == text;
-}
-
 bool AsksTheEmployee(PasswordPromptMode mode) {
     return mode == PasswordPromptMode::EmployeeOrAppointmentAdmin ||
            mode == PasswordPromptMode::EmployeeOrVacationAdmin;
@@ -58,11 +54,12 @@ bool AcceptedByAnyLine(StaffLayer& session) {
     session.staff.passwords.vacationAdminPassword = ReadRolePassword(lines, kVacationAdminRole);
     for (int i = 0; i < lines.Count(); ++i) {
         session.staff.passwords.employeePassword = ReadStoredPassword(lines, lines.Name(i));
-        if (session.staff.passwords.enteredPassword == session.staff.passwords.employeePassword ||
+        if (PasswordFits(session.staff.passwords.employeePassword, session.staff.passwords.enteredPassword) ||
             session.staff.passwords.enteredPassword == kNoPasswordMarker ||
-            Equal(session.staff.passwords.appointmentAdminPassword,
-                  session.staff.passwords.enteredPassword) ||
-            Equal(session.staff.passwords.vacationAdminPassword, session.staff.passwords.enteredPassword))
+            PasswordFits(session.staff.passwords.appointmentAdminPassword,
+                         session.staff.passwords.enteredPassword) ||
+            PasswordFits(session.staff.passwords.vacationAdminPassword,
+                         session.staff.passwords.enteredPassword))
             return true;
     }
     return false;
@@ -83,6 +80,13 @@ QString InvertWideChars(const QString& text) {
 
 QString CutPassword(const QString& password) {
     return LeftCharacters(password, kPasswordLength);
+}
+
+bool PasswordFits(const QString& stored, const QString& typed) {
+    if (stored.isEmpty() || typed.isEmpty()) return false;
+    if (stored == CutPassword(typed)) return true;
+    return stored.size() == kPasswordLength && typed.size() > kPasswordLength &&
+           QStringView(typed).left(kPasswordLength) == stored;
 }
 
 // The stored form holds complemented units, in which a character outside the
@@ -136,15 +140,15 @@ void FillPasswordBuffers(StaffLayer& session, const QString& employeeKey) {
 bool PromptModeAccepts(StaffLayer& session, PasswordPromptMode mode, const QString& text) {
     switch (mode) {
         case PasswordPromptMode::EmployeeOrAppointmentAdmin:
-            return Equal(session.staff.passwords.employeePassword, text) ||
-                   Equal(session.staff.passwords.appointmentAdminPassword, text);
+            return PasswordFits(session.staff.passwords.employeePassword, text) ||
+                   PasswordFits(session.staff.passwords.appointmentAdminPassword, text);
         case PasswordPromptMode::SickLeaveAdmin:
-            return Equal(session.staff.passwords.sickAdminPassword, text);
+            return PasswordFits(session.staff.passwords.sickAdminPassword, text);
         case PasswordPromptMode::VacationAdmin:
-            return Equal(session.staff.passwords.vacationAdminPassword, text);
+            return PasswordFits(session.staff.passwords.vacationAdminPassword, text);
         case PasswordPromptMode::EmployeeOrVacationAdmin:
-            return Equal(session.staff.passwords.employeePassword, text) ||
-                   Equal(session.staff.passwords.vacationAdminPassword, text);
+            return PasswordFits(session.staff.passwords.employeePassword, text) ||
+                   PasswordFits(session.staff.passwords.vacationAdminPassword, text);
     }
     return false;
 }
@@ -153,7 +157,7 @@ bool EmployeeHasNoPassword(StaffLayer& session, const QString& key) {
     const StringList& lines = session.staff.passwords.passwordLines;
     if (lines.IndexOfName(key) < 0) return false;
     const QString stored = ReadStoredPassword(lines, key);
-    return stored == kNoPasswordMarker || stored == session.staff.passwords.enteredPassword;
+    return stored == kNoPasswordMarker || PasswordFits(stored, session.staff.passwords.enteredPassword);
 }
 
 bool PromptCheck(StaffLayer& session, const QString& typed) {

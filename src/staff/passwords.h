@@ -15,6 +15,10 @@ inline const QString kNoPasswordMarker = QStringLiteral("mivo");
 constexpr int kPasswordLength = 10;
 // A typed password as it is stored and compared: its first 10 characters.
 [[nodiscard]] QString CutPassword(const QString& password);
+// Whether typed opens what the stored password guards: typed cut as passwords
+// are stored equals it. A password set while they were cut to 10 UTF-16 units
+// is stored as those units: typed whole, its first 10 units equal them.
+[[nodiscard]] bool PasswordFits(const QString& stored, const QString& typed);
 
 // Role lines of dvmapass.vld.
 inline const QString kAppointmentAdminRole = QStringLiteral("tadmin");

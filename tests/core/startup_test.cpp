@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -26,6 +28,7 @@
 #include "core/mainstate.h"
 #include "core/viewdate.h"
 #include "platform/registry.h"
+#include "support/screensize.h"
 #include "support/testenv.h"
 #include "support/testtime.h"
 
@@ -121,6 +124,40 @@ TEST(QtTexts, StandardButtonsAreGerman) {
         QCoreApplication::removeTranslator(t);
         delete t;
     }
+}
+
+// Under a system locale that is not German the dates Qt formats by locale,
+// the file dialog's date column among them, are German like the program's texts.
+TEST(GermanLocale, DatesAreGermanUnderTheCLocale) {
+    if (!InTestChild()) {
+        RunCurrentTestInChild({QStringLiteral("LC_ALL=C.UTF-8"), QStringLiteral("LANG=C.UTF-8"),
+                               QStringLiteral("LC_TIME=C.UTF-8"), QStringLiteral("LANGUAGE=")});
+        return;
+    }
+    ASSERT_NE(QLocale::system().language(), QLocale::German);
+    const QDate day(2026, 12, 17);
+    EXPECT_EQ(QLocale().toString(day, QLocale::LongFormat), QStringLiteral("Donnerstag, 17. Dezember 2026"));
+    EXPECT_EQ(QLocale().toString(QDateTime(day, QTime(10, 15)), QLocale::ShortFormat),
+              QStringLiteral("17.12.26 10:15"));
+    // Qt's own widgets ask the system locale for dates.
+    EXPECT_EQ(QLocale::system().toString(QDateTime(day, QTime(10, 15)), QLocale::ShortFormat),
+              QStringLiteral("17.12.26 10:15"));
+
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("plan.pdf")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.setFileTime(QDateTime(day, QTime(10, 15)), QFileDevice::FileModificationTime));
+    file.close();
+    QFileDialog dialog(nullptr, QStringLiteral("Speichern unter"), dir.path());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    ASSERT_NE(model, nullptr);
+    const QModelIndex folder = model->index(dir.path());
+    QElapsedTimer waited;
+    waited.start();
+    while (model->rowCount(folder) < 1 && waited.elapsed() < 10000) QApplication::processEvents();
+    const QModelIndex date = model->index(file.fileName(), 3);
+    EXPECT_EQ(date.data().toString(), QStringLiteral("17.12.26 10:15"));
 }
 
 class StyleTest : public VelorinTest {

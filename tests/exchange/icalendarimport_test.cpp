@@ -57,7 +57,7 @@ class IcsImport : public EditorTest {
         r.kindIndex = kind;
         r.employeeKey = employee;
         r.fiveMinuteGrid = session().folderSettings.fiveMinuteGrid;
-        r.exceptionDays = IcsExceptionDays(stores, r.detail.eventNumber, kBerlin);
+        MatchSourceSeries(r, stores, kBerlin);
         return r;
     }
     IcsImportOutcome Store(const QByteArray& bytes, int kind,
@@ -290,7 +290,8 @@ TEST_F(IcsImport, EventsOutsideTheProgramsYearsAreRefusedByTheVerdictNotByTheSto
 
 TEST_F(IcsImport, SeriesBecomeRecurringEntriesWithTheirExceptionDays) {
     ASSERT_EQ(Store(kWeekly, 0), IcsImportOutcome::Stored);
-    EXPECT_EQ(Recurring(), (QStringList{"AB=W20050320243112"
+    // UNTIL, 31.12. 00:00 UTC, is 01:00 here: the series' last Tuesday is the 24th.
+    EXPECT_EQ(Recurring(), (QStringList{"AB=W20050320242412"
                                         "2024E10001100Jour fixe#",
                                         "_AB=120320241903202426032024#", "AB_erw10001100W20E="}));
     EXPECT_EQ(Store(kWeekly, 0), IcsImportOutcome::AlreadyStored);
@@ -301,6 +302,189 @@ TEST_F(IcsImport, SeriesBecomeRecurringEntriesWithTheirExceptionDays) {
         "BEGIN:VEVENT\r\nUID:s1\r\nRECURRENCE-ID;TZID=Europe/Berlin:20240402T100000\r\n"
         "DTSTART:20240403T100000\r\nDTEND:20240403T110000\r\nEND:VEVENT\r\nEND:VCALENDAR");
     EXPECT_EQ(Request(moved, 0).exceptionDays, (QStringList{"12032024", "19032024", "26032024", "02042024"}));
+}
+
+namespace {
+
+// The occurrences an outside reader keeps of each series of the file:
+// icalendar reads it, dateutil expands its rule in the zone of its DTSTART,
+// and an EXDATE takes the occurrence of its instant (a date the one of its
+// day). One line per series: "summary|occurrences|kept positions from 1".
+QStringList KeptByOutsideReader(const QString& path) {
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"),
+             {QStringLiteral("-c"),
+              QStringLiteral(
+                  "import sys, datetime, icalendar\n"
+                  "from dateutil import rrule\n"
+                  "from zoneinfo import ZoneInfo\n"
+                  "utc = datetime.timezone.utc\n"
+                  "for e in icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read()).walk('VEVENT'):\n"
+                  "    start = e.get('DTSTART')\n"
+                  "    zone = ZoneInfo(start.params['TZID'])\n"
+                  "    first = start.dt.replace(tzinfo=zone)\n"
+                  "    starts = list(rrule.rrulestr(e.get('RRULE').to_ical().decode(), dtstart=first))\n"
+                  "    ex = e.get('EXDATE') or []\n"
+                  "    instants, days = set(), set()\n"
+                  "    for prop in (ex if isinstance(ex, list) else [ex]):\n"
+                  "        tzid = prop.params.get('TZID')\n"
+                  "        for d in prop.dts:\n"
+                  "            v = d.dt\n"
+                  "            if not isinstance(v, datetime.datetime):\n"
+                  "                days.add(v)\n"
+                  "            elif tzid:\n"
+                  "                instants.add(v.replace(tzinfo=ZoneInfo(tzid)).astimezone(utc))\n"
+                  "            else:\n"
+                  "                instants.add(v.astimezone(utc))\n"
+                  "    kept = [str(i + 1) for i, s in enumerate(starts)\n"
+                  "            if s.astimezone(utc) not in instants and s.date() not in days]\n"
+                  "    print('%s|%d|%s' % (e.get('SUMMARY'), len(starts), ','.join(kept)))\n"),
+              path});
+    EXPECT_TRUE(py.waitForFinished(-1));
+    EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().constData();
+    return QString::fromUtf8(py.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// The same line of a stored series: its entry's days in order, and the
+// positions its exception field leaves.
+QString KeptByStoredSeries(const QString& summary, const QString& entry, const QString& exceptionField) {
+    const RecurrenceRule rule = ParseRecurrenceRule(entry.left(19));
+    const QVector<int> exceptions = ParseExceptionDays(exceptionField);
+    const auto day = [&](int at) { return QDate::fromString(entry.mid(at, 8), QStringLiteral("ddMMyyyy")); };
+    int n = 0;
+    QStringList kept;
+    for (QDate d = day(3); d.isValid() && d <= day(11); d = d.addDays(1)) {
+        if (!RuleFallsOn(rule, DescribeRecurrenceDay(d))) continue;
+        ++n;
+        if (RecurringFallsOn(rule, exceptions, d)) kept << QString::number(n);
+    }
+    return summary + u'|' + QString::number(n) + u'|' + kept.join(u',');
+}
+
+struct ZoneSeriesCase {
+    const char* summary;
+    const char* here;    // this computer's zone
+    const char* source;  // the event's lines after SUMMARY
+    const char* days;    // the stored exception field
+};
+
+// A series of another zone keeps its local time here only until one of the
+// two zones changes its offset; from then on an exception's instant falls on
+// another day than the occurrence it names.
+const ZoneSeriesCase kZoneSeries[] = {
+    // New York changes on 10.03., Berlin on 31.03.
+    {"New York Maerz", "Europe/Berlin",
+     "DTSTART;TZID=America/New_York:20240305T183000\r\nDTEND;TZID=America/New_York:20240305T193000\r\n"
+     "RRULE:FREQ=DAILY;UNTIL=20240315T223000Z\r\n"
+     "EXDATE;TZID=America/New_York:20240307T183000,20240312T183000\r\n",
+     "0803202413032024"},
+    // Before the change and after it, both instants fall on 10.03. here.
+    {"New York Wechsel", "Europe/Berlin",
+     "DTSTART;TZID=America/New_York:20240305T183000\r\nDTEND;TZID=America/New_York:20240305T193000\r\n"
+     "RRULE:FREQ=DAILY;COUNT=12\r\nEXDATE;TZID=America/New_York:20240309T183000,20240310T183000\r\n",
+     "1003202411032024"},
+    // Autumn: Berlin changes first (27.10.), New York on 03.11.
+    {"New York Herbst", "Europe/Berlin",
+     "DTSTART;TZID=America/New_York:20241022T183000\r\nDTEND;TZID=America/New_York:20241022T193000\r\n"
+     "RRULE:FREQ=DAILY;UNTIL=20241108T233000Z\r\n"
+     "EXDATE;TZID=America/New_York:20241025T183000,20241029T183000\r\n"
+     "EXDATE:20241101T223000Z,20241105T233000Z\r\n",
+     "26102024301020240211202406112024"},
+    // The other way round: a Berlin series early in the morning, here the evening before.
+    {"Berlin frueh", "America/New_York",
+     "DTSTART;TZID=Europe/Berlin:20240306T003000\r\nDTEND;TZID=Europe/Berlin:20240306T013000\r\n"
+     "RRULE:FREQ=DAILY;UNTIL=20240405T225959Z\r\n"
+     "EXDATE;TZID=Europe/Berlin:20240312T003000,20240402T003000\r\n",
+     "1103202401042024"},
+    // A weekly series whose Tuesday evening there is Wednesday night here.
+    {"Dienstag abends", "Europe/Berlin",
+     "DTSTART;TZID=America/New_York:20240227T183000\r\nDTEND;TZID=America/New_York:20240227T193000\r\n"
+     "RRULE:FREQ=WEEKLY;BYDAY=TU;UNTIL=20240430T223000Z\r\n"
+     "EXDATE;TZID=America/New_York:20240312T183000,20240402T183000\r\n",
+     "1303202403042024"},
+    // A weekly series that stays on its day, one exception in UTC.
+    {"Dienstags", "Europe/Berlin",
+     "DTSTART;TZID=America/New_York:20240227T100000\r\nDTEND;TZID=America/New_York:20240227T110000\r\n"
+     "RRULE:FREQ=WEEKLY;BYDAY=TU;UNTIL=20240430T140000Z\r\n"
+     "EXDATE:20240312T140000Z\r\nEXDATE;TZID=America/New_York:20240402T100000\r\n",
+     "1203202402042024"},
+};
+
+}  // namespace
+
+// An exception names the n-th occurrence of the source; the stored series
+// leaves out its own n-th, so it keeps exactly the occurrences the source
+// keeps, as an outside reader counts them.
+TEST_F(IcsImport, ASeriesOfAnotherZoneKeepsItsExceptionsOnTheOccurrencesTheyName) {
+    QTemporaryDir dir;
+    QByteArray file = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+    for (const ZoneSeriesCase& c : kZoneSeries)
+        file += QByteArray("BEGIN:VEVENT\r\nUID:") + c.summary + "\r\nSUMMARY:" + c.summary + "\r\n" +
+                c.source + "END:VEVENT\r\n";
+    file += "END:VCALENDAR\r\n";
+    const QString path = dir.filePath(QStringLiteral("zonen.ics"));
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(file);
+    out.close();
+    const QStringList outside = KeptByOutsideReader(path);
+    ASSERT_EQ(outside.size(), qsizetype(std::size(kZoneSeries)));
+
+    ASSERT_EQ(ReadIcsBytes(file, path, stores), IcsReadStatus::Read);
+    QStringList kept;
+    for (const ZoneSeriesCase& c : kZoneSeries) {
+        SCOPED_TRACE(c.summary);
+        const IcsZone here = IcsZone::OfQt(QTimeZone(c.here));
+        IcsImportRequest r;
+        for (const QString& record : ListIcsEvents(stores, here).records)
+            if (const IcsEventDetail d = DetailOfRecord(record); d.summary == QLatin1String(c.summary))
+                r.detail = d;
+        MatchSourceSeries(r, stores, here);
+        EXPECT_EQ(r.exceptionDays.join(QString()), QLatin1String(c.days));
+        EXPECT_EQ(r.unansweredExceptions, QStringList());
+        r.kindIndex = 0;
+        r.employeeKey = QStringLiteral("AB");
+        r.fiveMinuteGrid = true;
+        const IcsImportResult stored = ImportIcsEvent(session(), r, IcsImportMode::Store);
+        EXPECT_EQ(stored.outcome, IcsImportOutcome::Stored);
+        EXPECT_EQ(stored.errorText, QString());
+        ASSERT_FALSE(RereadRecurringList(session()));
+        const StringList& list = session().recurring.store.RecurringList;
+        const QStringList entries = list.Value(QStringLiteral("AB")).split(u'#', Qt::SkipEmptyParts);
+        const QStringList fields = list.Value(QStringLiteral("_AB")).split(u'#');
+        ASSERT_EQ(entries.size(), kept.size() + 1);
+        kept << KeptByStoredSeries(QLatin1String(c.summary), entries.last(),
+                                   fields.value(entries.size() - 1));
+    }
+    QStringList expected = outside;
+    expected.sort();
+    kept.sort();
+    EXPECT_EQ(kept.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+    // The issue's series begins here at 00:30 on the 6th and ends on the 16th, its eleventh occurrence.
+    EXPECT_TRUE(Recurring()[0].startsWith(QStringLiteral("AB=T010603202416032024E00300130New York Maerz#")))
+        << Recurring()[0].toStdString();
+    // Tuesday evening there is Wednesday night here, every week.
+    EXPECT_TRUE(Recurring()[0].contains(QStringLiteral("#W302802202401052024E00300130Dienstag abends#")))
+        << Recurring()[0].toStdString();
+}
+
+// An exception that names no occurrence of the source (a day it does not
+// have, or one past its end) is no day of the stored series: the import
+// takes the series and says which it left.
+TEST_F(IcsImport, AnExceptionWithoutAnOccurrenceIsToldNotStored) {
+    const QByteArray bytes = Calendar(QStringLiteral(
+        "UID:w\r\nSUMMARY:Dienstags\r\nDTSTART;TZID=Europe/Berlin:20240305T100000\r\n"
+        "DTEND;TZID=Europe/Berlin:20240305T110000\r\nRRULE:FREQ=WEEKLY;BYDAY=TU;UNTIL=20240402T080000Z\r\n"
+        "EXDATE;TZID=Europe/Berlin:20240312T100000,20240313T100000,20240409T100000\r\n"));
+    const IcsImportRequest r = Request(bytes, 0);
+    EXPECT_EQ(r.exceptionDays, QStringList{"12032024"});
+    EXPECT_EQ(r.unansweredExceptions, (QStringList{"13.03.2024 10:00", "09.04.2024 10:00"}));
+    const IcsImportResult stored = ImportIcsEvent(session(), r, IcsImportMode::Store);
+    EXPECT_EQ(stored.outcome, IcsImportOutcome::Stored);
+    EXPECT_EQ(stored.errorText, QStringLiteral("Ausnahme(n) ohne Serientermin nicht übernommen: "
+                                               "13.03.2024 10:00, 09.04.2024 10:00"));
+    EXPECT_EQ(Lines(QStringLiteral("dvwtermin.vld")).Value(QStringLiteral("_AB")),
+              QStringLiteral("12032024#"));
 }
 
 TEST_F(IcsImport, AShortExceptionLineIsPaddedSoNoEntryTakesAnothersDays) {
@@ -415,6 +599,7 @@ TEST_F(IcsImport, ExportAndImportForAnotherEmployeeGiveTheSameAppointments) {
 
     // Imported for CD, every appointment comes back alike.
     IcsStores read;
+    QStringList untaken;
     for (const QString& path : {onePath, wdkPath}) {
         ASSERT_EQ(ReadIcsFile(path, read), IcsReadStatus::Read);
         for (int k = 1; k <= read.eventCount; ++k) {
@@ -428,11 +613,15 @@ TEST_F(IcsImport, ExportAndImportForAnotherEmployeeGiveTheSameAppointments) {
             if (r.detail.allDay) r.kindIndex = 4;
             r.employeeKey = QStringLiteral("CD");
             r.fiveMinuteGrid = true;
-            r.exceptionDays = IcsExceptionDays(read, k, kBerlin);
-            EXPECT_EQ(ImportIcsEvent(session(), r, IcsImportMode::Store).outcome, IcsImportOutcome::Stored)
-                << k;
+            MatchSourceSeries(r, read, kBerlin);
+            const IcsImportResult stored = ImportIcsEvent(session(), r, IcsImportMode::Store);
+            EXPECT_EQ(stored.outcome, IcsImportOutcome::Stored) << k;
+            if (!stored.errorText.isEmpty()) untaken << stored.errorText;
         }
     }
+    // The yearly series' exception days name none of its days: they are told, not taken.
+    EXPECT_EQ(untaken, QStringList{"Ausnahme(n) ohne Serientermin nicht übernommen: 08.01.2024 12:00, "
+                                   "15.01.2024 12:00, 22.01.2024 12:00"});
     const StringList month = Lines(QStringLiteral("dv202403.vld"));
     EXPECT_EQ(month.Value(QStringLiteral("20240315CD")), month.Value(QStringLiteral("20240315AB")));
     EXPECT_EQ(month.Value(QStringLiteral("20240329CD")), month.Value(QStringLiteral("20240329AB")));
@@ -452,7 +641,7 @@ TEST_F(IcsImport, ExportAndImportForAnotherEmployeeGiveTheSameAppointments) {
     }
     EXPECT_EQ(cd, ab);
     EXPECT_TRUE(cd.contains(QStringLiteral("M752801202431122025I09001000Letzter Sonntag")));
-    EXPECT_EQ(wdk.Value(QStringLiteral("_CD")), QStringLiteral("###080120241501202422012024#"));
+    EXPECT_EQ(wdk.Value(QStringLiteral("_CD")), QStringLiteral("####"));
     EXPECT_EQ(wdk.Value(QStringLiteral("CD_erw08000900W10E")),
               QStringLiteral("Raum 1$§Zeile eins$§Zeile zwei"));
 }

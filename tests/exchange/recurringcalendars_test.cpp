@@ -562,7 +562,7 @@ class SkippedHourSeries : public RecurringCalendars {
         for (const QString& record : ListIcsEvents(read, pc).records) {
             IcsImportRequest r;
             r.detail = DetailOfRecord(record);
-            r.exceptionDays = IcsExceptionDays(read, r.detail.eventNumber, pc);
+            MatchSourceSeries(r, read, pc);
             EXPECT_EQ(Import(r, employee), IcsImportOutcome::Stored) << r.detail.summary.toStdString();
         }
     }

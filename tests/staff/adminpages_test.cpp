@@ -92,6 +92,34 @@ TEST_F(SystemPagesTest, VacationAndTimeAdministratorWithTheSamePassword) {
     EXPECT_EQ(session().staff.adminPages.errorText, "Admin-Passwort nicht richtig");
 }
 
+// Administrator passwords set when they were cut to 10 UTF-16 units are
+// stored as those units: typed whole they unlock, a wrong one does not.
+TEST_F(SystemPagesTest, APasswordStoredByTheFormerCutUnlocksWhenTypedWhole) {
+    const QString six = QStringLiteral("😀😀😀😀😀😀"), seven = QStringLiteral("🙂🙂🙂🙂🙂🙂🙂");
+    WriteDataFile("dvadpass.vld", {InvertWideChars(six.left(10))});
+    session().staff.passwords.passwordLines =
+        StringList{"uadmin=" + InvertWideChars(seven.left(10)), "zadmin=mivo"};
+    const struct {
+        QString typed;
+        QList<B> unlocked;
+    } cases[] = {
+        {six, All()},
+        {six.left(10), All()},
+        {QStringLiteral("😀😀😁😀😀😀"), {}},
+        {seven, {B::VacationAccounts}},
+        {seven.left(8), {}},
+    };
+    for (const auto& c : cases) {
+        Show();
+        Type(1, c.typed);
+        EXPECT_EQ(Unlocked(), c.unlocked) << c.typed.toStdString();
+    }
+    // The prompt's password unlocks the vacation accounts as typed there.
+    session().staff.passwords.enteredPassword = CutPassword(seven);
+    GrantVacationAccountsButton(session());
+    EXPECT_TRUE(session().staff.adminPages.Unlocked[int(B::VacationAccounts)]);
+}
+
 TEST_F(SystemPagesTest, UnsetSystemPasswordOrNoFile) {
     WriteDataFile("dvadpass.vld", {"mivo"});
     Type(1, "mivo");

@@ -186,6 +186,19 @@ TEST_F(OwnPasswordTest, MivoProvesAnUnsetPasswordAndANewOneIsStored) {
     EXPECT_TRUE(SamePassword(session().staff.passwords.enteredPassword, "neu"));
 }
 
+// A password set when passwords were cut to 10 UTF-16 units proves itself
+// typed whole; the new one is stored by characters.
+TEST_F(OwnPasswordTest, APasswordStoredByTheFormerCutProvesItselfTypedWhole) {
+    const QString six = QStringLiteral("😀😀😀😀😀😀");
+    WriteDataFile("dvmapass.vld", {"Anna=" + Scrambled(six.left(10)), "Bert=mivo"});
+    StartOwnPasswordChange(s, "Anna", "Anna");
+    EXPECT_EQ(ProveCurrentPassword(session(), s, QStringLiteral("😀😀😀😀😁😀")).proof, OwnPasswordProof::Wrong);
+    ASSERT_EQ(ProveCurrentPassword(session(), s, six).proof, OwnPasswordProof::Proved);
+    const QString next = QStringLiteral("🙂🙂🙂🙂🙂🙂");
+    EXPECT_EQ(SaveOwnPassword(session(), s, next, next).status, OwnPasswordSave::Saved);
+    EXPECT_EQ(Lines("dvmapass.vld")[0], "Anna=" + Scrambled(next));
+}
+
 TEST_F(OwnPasswordTest, RefusedPasswordsKeepTheFile) {
     StartOwnPasswordChange(s, "Anna", "Anna");
     ASSERT_EQ(ProveCurrentPassword(session(), s, "alt").proof, OwnPasswordProof::Proved);

@@ -210,6 +210,55 @@ TEST_F(PasswordTest, FreeEntryAcceptsAnyStoredPasswordTheMarkerOrAnAdministrator
     EXPECT_FALSE(session().staff.passwords.editRightGranted);
 }
 
+// Passwords were once cut to their first 10 UTF-16 units, and are stored so
+// still where they were set then: six emoji as the first five, an "a" and
+// five emoji with half the last one. Typed whole, or as stored, they open
+// what they guard; what differs within the stored units is refused. Beyond
+// them the former cut saw nothing, and neither does the check.
+TEST_F(PasswordTest, APasswordStoredByTheFormerCutOpensWhenTypedWhole) {
+    const QString six = QStringLiteral("😀😀😀😀😀😀");
+    const QString halved = QStringLiteral("a🙂🙂🙂🙂🙂");
+    PasswordPromptState& s = session().staff.passwords;
+    s.passwordLines.SetValue("Hans", Stored(six.left(10)));
+    s.passwordLines.SetValue("tadmin", Stored(halved.left(10)));
+    // Set now: cut to 10 characters, all six emoji stored.
+    ASSERT_TRUE(WriteStoredPassword(s.passwordLines, "uadmin", six));
+    EXPECT_EQ(ReadRolePassword(s.passwordLines, "uadmin"), six);
+    constexpr auto employee = PasswordPromptMode::EmployeeOrAppointmentAdmin;
+    constexpr auto vacation = PasswordPromptMode::VacationAdmin;
+    const struct {
+        const char* what;
+        PasswordPromptMode mode;
+        QString typed;
+        bool granted;
+    } cases[] = {
+        {"typed whole", employee, six, true},
+        {"typed as stored", employee, six.left(10), true},
+        {"one emoji less than stored", employee, six.left(8), false},
+        {"another emoji within the stored ones", employee, QStringLiteral("😀😀😀😁😀😀"), false},
+        {"another sixth emoji, beyond the stored units", employee, QStringLiteral("😀😀😀😀😀😁"), true},
+        {"plain letters", employee, QStringLiteral("hans1"), false},
+        {"half an emoji stored, typed whole", employee, halved, true},
+        {"half an emoji stored, another fifth emoji", employee, QStringLiteral("a🙂🙂🙂😀🙂"),
+         false},
+        {"set now, typed whole", vacation, six, true},
+        {"set now, five of six", vacation, six.left(10), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FillPasswordBuffers(session(), "Hans");
+        s.shownPromptMode = c.mode;
+        s.purpose = PasswordPromptPurpose::RoleCheck;
+        EXPECT_EQ(PromptCheck(session(), c.typed), c.granted);
+    }
+    // The free entry and the private descriptions answer alike.
+    s.purpose = PasswordPromptPurpose::FreeEntry;
+    EXPECT_TRUE(PromptCheck(session(), six));
+    EXPECT_TRUE(EmployeeHasNoPassword(session(), "Hans"));
+    EXPECT_FALSE(PromptCheck(session(), QStringLiteral("😀😀😀😁😀😀")));
+    EXPECT_FALSE(EmployeeHasNoPassword(session(), "Hans"));
+}
+
 TEST_F(PasswordTest, ResetForgetsTheEnteredPasswordOnlyWhenThereIsOne) {
     session().view.viewMode = ViewMode::Week;
     PromptReset(session());

@@ -375,7 +375,7 @@ IcsImportRequest TIcalTerminForm::CurrentRequest(int kindIndex) const {
     r.kindIndex = kindIndex;
     r.employeeKey = MaNameSText->text();
     r.fiveMinuteGrid = session_.folderSettings.fiveMinuteGrid;
-    r.exceptionDays = IcsExceptionDays(stores_, detail_.eventNumber, IcsZone::OfQt(Zone));
+    MatchSourceSeries(r, stores_, IcsZone::OfQt(Zone));
     return r;
 }
 
