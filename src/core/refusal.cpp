@@ -14,13 +14,25 @@ QString ShortName(const QString& path) {
 // The lines lost and the days only recorded, as told.
 QString LackingText(const QString& name, int lost, const QStringList& days, bool canKeep);
 
+// The days named, at most five and how many more.
+QString NamedDays(const QStringList& days) {
+    constexpr int kDaysNamed = 5;
+    QString named = days.mid(0, kDaysNamed).join(QStringLiteral(", "));
+    if (days.size() > kDaysNamed) named += QStringLiteral(" und %1 weitere").arg(days.size() - kDaysNamed);
+    return named;
+}
+
 // A month file found lacking lines: how many held here it lacks without a
 // record of their deletion, and the days only the records tell of.
 QString IncompleteText(const Refusal& refusal, bool canKeep) {
     const QStringList detail = refusal.detail.split(u'\n');
     const bool emptied = detail.first().endsWith(QStringView(kEmptiedMonth));
     const int lost = detail.first().section(u' ', 0, 0).toInt();
-    const QStringList days = detail.mid(1);
+    QStringList days, untold;
+    for (const QString& line : detail.mid(1)) {
+        const bool isUntold = line.startsWith(QStringView(kUntoldDay));
+        (isUntold ? untold : days) << line.mid(isUntold ? 1 : 0);
+    }
     const QString name = ShortName(refusal.path);
     // Every month this program writes holds at least its byte-order mark.
     const QString emptiedHead =
@@ -44,8 +56,16 @@ QString IncompleteText(const Refusal& refusal, bool canKeep) {
                    "Datei %1 ist unvollständig oder leer und wird nicht überschrieben.\n\n"
                    "Bitte versuchen Sie es gleich noch einmal.")
             .arg(name);
-    return (emptied ? emptiedHead + QStringLiteral("\n\n") : QString()) +
-           LackingText(name, lost, days, canKeep);
+    QString text = LackingText(name, lost, days, canKeep);
+    // What keeping the month puts back of these days is not all as it is now.
+    if (!untold.isEmpty() && lost > 0)
+        text +=
+            QStringLiteral(
+                "\n\nAn diesen Tagen hat ein anderer Arbeitsplatz seither Termine geändert, deren neuer "
+                "Stand nur in der fehlenden Zeile stand: %1. Wird der Monat behalten, stehen sie dort so, "
+                "wie sie zuletzt vermerkt wurden; bitte prüfen Sie diese Tage danach.")
+                .arg(NamedDays(untold));
+    return (emptied ? emptiedHead + QStringLiteral("\n\n") : QString()) + text;
 }
 
 QString LackingText(const QString& name, int lost, const QStringList& days, bool canKeep) {
@@ -68,9 +88,7 @@ QString LackingText(const QString& name, int lost, const QStringList& days, bool
                                           "Monat dieses Arbeitsplatzes können Sie behalten, indem Sie im "
                                           "Terminplan einen Termin dieses Monats speichern."));
     if (days.isEmpty()) return text;
-    constexpr int kDaysNamed = 5;
-    QString named = days.mid(0, kDaysNamed).join(QStringLiteral(", "));
-    if (days.size() > kDaysNamed) named += QStringLiteral(" und %1 weitere").arg(days.size() - kDaysNamed);
+    const QString named = NamedDays(days);
     if (lost > 0)
         return text + QStringLiteral(
                           "\n\nAußerdem fehlen ihr Termine, die laut Änderungshistorie gespeichert und nicht "
