@@ -303,7 +303,10 @@ DayLeft DayLeftByRecords(const QString& dayLine, const QStringList& records, con
                      LeftCharacters(items[i].description, 60)});
     QList<Reading> readings{held};
     int told = int(items.size());
+    // A cheap look passes over the records of other days.
+    const QString dayFields = u'#' + day.employee + u'#' + day.date + u'#';
     for (const QString& record : records) {
+        if (!record.contains(dayFields)) continue;
         const QStringList f = record.split(u'#');
         // code, time, user, password, source, employee, date, kind, times, description
         if (f.size() < 9 || f[5] != day.employee || f[6] != day.date) continue;
