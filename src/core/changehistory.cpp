@@ -187,7 +187,7 @@ struct ToldItem {
     // A record told that it changed: its present form is not all told.
     bool changed = false;
     // Kind, times and description as the last record that told of it held
-    // them: the form one the line held not goes back in.
+    // them: the form an item not held here goes back in.
     QStringList last;
     bool operator==(const ToldItem&) const = default;
 };

@@ -284,28 +284,6 @@ Refusal MonthLacking(CoreSession& session, const QString& path) {
     return judged.whole ? Refusal{} : NotWhole(path, judged);
 }
 
-namespace {
-
-// The days named in an Incomplete refusal's detail: those put back with an
-// item whose form is untold (untold), or those only the records tell of.
-QStringList DaysNamed(const Refusal& refusal, bool untold) {
-    if (refusal.reason != RefusalReason::Incomplete) return {};
-    QStringList days;
-    for (const QString& line : refusal.detail.split(u'\n').mid(1))
-        if (line.startsWith(QStringView(kUntoldDay)) == untold) days << line.mid(untold ? 1 : 0);
-    return days;
-}
-
-}  // namespace
-
-QStringList DaysOnlyRecorded(const Refusal& refusal) {
-    return DaysNamed(refusal, false);
-}
-
-QStringList DaysPutBackUntold(const Refusal& refusal) {
-    return DaysNamed(refusal, true);
-}
-
 QStringList LastWholeLines(CoreSession& session, const QString& path) {
     const WholeFileForm* seen = SeenForm(session, path);
     return seen ? seen->lines : QStringList();

@@ -37,7 +37,8 @@ bool IsChangeHistoryFile(const QString& path);
 struct MonthVerdict {
     // Lines this workstation holds of the month whose employee-days the
     // records leave with items and the file lacks: what keeping the month
-    // held here puts back, without the items recorded as deleted since.
+    // held here puts back, without the items recorded as deleted since and
+    // with those recorded as new since.
     QStringList lostLines;
     // The same days this workstation holds no line of, "<employee> am DD.MM.YY".
     QStringList recordedDays;

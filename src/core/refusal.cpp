@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <utility>
 
+#include "core/filereread.h"
 #include "core/textcut.h"
 
 namespace {
@@ -28,11 +29,7 @@ QString IncompleteText(const Refusal& refusal, bool canKeep) {
     const QStringList detail = refusal.detail.split(u'\n');
     const bool emptied = detail.first().endsWith(QStringView(kEmptiedMonth));
     const int lost = detail.first().section(u' ', 0, 0).toInt();
-    QStringList days, untold;
-    for (const QString& line : detail.mid(1)) {
-        const bool isUntold = line.startsWith(QStringView(kUntoldDay));
-        (isUntold ? untold : days) << line.mid(isUntold ? 1 : 0);
-    }
+    const QStringList days = DaysOnlyRecorded(refusal), untold = DaysPutBackUntold(refusal);
     const QString name = ShortName(refusal.path);
     // Every month this program writes holds at least its byte-order mark.
     const QString emptiedHead =
@@ -185,4 +182,27 @@ Refusal RefusalsMet::TakeFirst() {
 QString RefusalTextWhereNoMonthIsKept(const Refusal& refusal) {
     return refusal.reason == RefusalReason::Incomplete ? IncompleteText(refusal, false)
                                                        : RefusalText(refusal);
+}
+
+namespace {
+
+// The days an Incomplete refusal's detail names after its first line: those
+// put back with an item whose present form is untold (untold), or those only
+// the records tell of.
+QStringList DaysNamed(const Refusal& refusal, bool untold) {
+    if (refusal.reason != RefusalReason::Incomplete) return {};
+    QStringList days;
+    for (const QString& line : refusal.detail.split(u'\n').mid(1))
+        if (line.startsWith(QStringView(kUntoldDay)) == untold) days << line.mid(untold ? 1 : 0);
+    return days;
+}
+
+}  // namespace
+
+QStringList DaysOnlyRecorded(const Refusal& refusal) {
+    return DaysNamed(refusal, false);
+}
+
+QStringList DaysPutBackUntold(const Refusal& refusal) {
+    return DaysNamed(refusal, true);
 }
