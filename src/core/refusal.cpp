@@ -58,9 +58,9 @@ QString IncompleteText(const Refusal& refusal, bool canKeep) {
     if (!untold.isEmpty() && lost > 0)
         text +=
             QStringLiteral(
-                "\n\nAn diesen Tagen hat ein anderer Arbeitsplatz seither Termine geändert, deren neuer "
-                "Stand nur in der fehlenden Zeile stand: %1. Wird der Monat behalten, stehen sie dort so, "
-                "wie sie zuletzt vermerkt wurden; bitte prüfen Sie diese Tage danach.")
+                "\n\nAn folgenden Tagen hat ein anderer Arbeitsplatz seither Termine geändert oder gelöscht, "
+                "und die Änderungshistorie sagt nicht, wie sie jetzt lauten: %1. Wird der Monat behalten, "
+                "stehen sie dort so, wie sie zuletzt vermerkt wurden; bitte prüfen Sie diese Tage danach.")
                 .arg(NamedDays(untold));
     return (emptied ? emptiedHead + QStringLiteral("\n\n") : QString()) + text;
 }

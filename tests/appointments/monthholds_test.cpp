@@ -1032,6 +1032,12 @@ TEST_F(MonthHolds, KeepingTheHeldMonthFollowsEachItemThroughItsChanges) {
             << yes.asked[0].toStdString();
         const QString log = LinesNow(DataPath(QStringLiteral("dvtproto.vld"))).join(u'\n');
         EXPECT_EQ(log.contains(QStringLiteral("AB am 12.03.24")), c.named) << log.toStdString();
+        // A day put back is named as one to look at, a day left out as left out.
+        if (c.named)
+            EXPECT_TRUE(log.contains(
+                (c.kept.isEmpty() ? QStringLiteral("weggelassen: ") : QStringLiteral("ungeklärt: ")) +
+                QStringLiteral("AB am 12.03.24")))
+                << log.toStdString();
 
         QFile(go).open(QIODevice::WriteOnly);
         EXPECT_EQ(ExitCodeOf(b), 0) << "B's later save";
