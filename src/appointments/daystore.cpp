@@ -461,8 +461,10 @@ Refusal ReadMonthToSave(AppointmentsLayer& session, const MonthNames& month, con
                               (keep ? QStringLiteral("Monat behalten") : QStringLiteral("nicht behalten")));
         declined = !keep;
         if (declined) return {};
+        // One event a day: the log keeps 40 characters of each.
+        for (const QString& day : DaysPutBackUntold(reread))
+            LogEvent(session, QStringLiteral("ungeklärt: ") + day);
         if (withoutDays) {
-            // One event a day: the log keeps 40 characters of each.
             for (const QString& day : days) LogEvent(session, QStringLiteral("weggelassen: ") + day);
             daysLeftOut = days;
         }

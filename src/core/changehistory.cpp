@@ -108,6 +108,10 @@ struct RecordedItems {
     QStringList present;                          // times of the items known
     int unknown = 0;                              // new values of changes: times no record holds
     QList<QStringList> presentTold, unknownTold;  // kept only when given
+    // Every item of the day is known: a line read at the look and the records
+    // since. A deletion of no item known is then of one whose present form
+    // this workstation cannot see (another's "Ja" recorded it as last told).
+    bool everyItemKnown = false;
 
     void AddLine(const QString& dayLine) {
         const qsizetype eq = dayLine.indexOf(u'=');
@@ -124,9 +128,13 @@ struct RecordedItems {
             return true;
         };
         if (code == kRecordDeleted) {
-            if (!removeKnown() && unknown > 0) {
+            if (removeKnown()) return;
+            if (unknown > 0) {
                 --unknown;
                 if (fields) unknownTold.removeFirst();
+            } else if (everyItemKnown && !present.isEmpty()) {
+                present.removeFirst();
+                if (fields) presentTold.removeFirst();
             }
         } else if (code == kRecordNew) {
             present << times;
@@ -174,8 +182,13 @@ namespace {
 // An item of a day as records tell of it: each field as the last record or
 // the line held told it, or unknown (none) once a record said it changed.
 struct ToldItem {
-    int item;  // of the line held; -1: one added since
+    int item;  // of the line held; from its size on, one the records tell of since
     std::optional<QString> kind, times, description;
+    // A record told that it changed: its present form is not all told.
+    bool changed = false;
+    // Kind, times and description as the last record that told of it held
+    // them: the form an item not held here goes back in.
+    QStringList last;
     bool operator==(const ToldItem&) const = default;
 };
 
@@ -198,12 +211,17 @@ bool Fits(const ToldItem& told, const QStringList& f) {
 // turn. Where no reading has an item it may tell of, the records left this
 // workstation's sight (a writer that recorded nothing): a deletion may then
 // have taken any item, and a change is of one not known.
-QList<Reading> ApplyRecord(const QList<Reading>& readings, const QStringList& f) {
+// newItem: the number an item the record tells of first gets.
+QList<Reading> ApplyRecord(const QList<Reading>& readings, const QStringList& f, int newItem) {
     const QString& code = f[0];
+    const QString description = f.size() < 10 ? QString() : f[9];
+    const QStringList last{f[7], f[8], description};
     if (code == kRecordNew) {
+        // A new item's record holds it whole.
         QList<Reading> next = readings;
         for (Reading& reading : next)
-            reading.append({-1, f[7], f[8], f.size() < 10 ? std::optional<QString>() : f[9]});
+            reading.append(
+                {newItem, f[7], f[8], f.size() < 10 ? std::optional<QString>() : f[9], false, last});
         return next;
     }
     const bool deletion = code == kRecordDeleted;
@@ -232,26 +250,50 @@ QList<Reading> ApplyRecord(const QList<Reading>& readings, const QStringList& f)
                 item.times = changed(2) ? std::nullopt : std::optional<QString>(f[8]);
                 if (f.size() >= 10)
                     item.description = changed(3) ? std::nullopt : std::optional<QString>(f[9]);
+                item.changed = true;
+                item.last = last;
             }
             add(std::move(taken));
         }
         if (took || anyFits) continue;
         Reading kept = reading;
         if (!deletion)
-            kept.append({-1, changed(1) ? std::nullopt : std::optional<QString>(f[7]),
+            kept.append({newItem, changed(1) ? std::nullopt : std::optional<QString>(f[7]),
                          changed(2) ? std::nullopt : std::optional<QString>(f[8]),
-                         changed(3) || f.size() < 10 ? std::nullopt : std::optional<QString>(f[9])});
+                         changed(3) || f.size() < 10 ? std::nullopt : std::optional<QString>(f[9]), true,
+                         last});
         add(std::move(kept));
     }
     return next;
 }
 
+// The item of a day line a record's kind, times and description (as
+// ToldItem::last) tell; none where no kind in use bears its kind's name or
+// its times are no times.
+std::optional<QString> ItemOfRecord(const QStringList& last, const QStringList& kindNames) {
+    const QString& times = last[1];
+    QString from, to;
+    if (times == QLatin1String("ganztags")) {
+        from = kAllDayFrom;
+        to = kAllDayTo;
+    } else if (times.size() == 11 && times[2] == u':' && times[5] == u'-' && times[8] == u':') {
+        from = times.left(2) + times.mid(3, 2);
+        to = times.mid(6, 2) + times.mid(9, 2);
+    } else {
+        return std::nullopt;
+    }
+    for (int i = 0; i < kindNames.size(); ++i)
+        if (LeftCharacters(kindNames[i], 16) == last[0])
+            return KindLetter(i + 1) + from + to + last[2] + u'#';
+    return std::nullopt;
+}
+
 }  // namespace
 
-QString DayLineLeftByRecords(const QString& dayLine, const QStringList& records) {
+DayLeft DayLeftByRecords(const QString& dayLine, const QStringList& records, const QStringList& kindNames) {
     const qsizetype eq = dayLine.indexOf(u'=');
     RecordedDay day;
-    if (eq < 0 || !RecordedDayOf(dayLine.left(eq), day)) return dayLine;
+    if (eq < 0 || !RecordedDayOf(dayLine.left(eq), day)) return {dayLine};
     const QVector<DayItem> items = SplitDayValue(dayLine.mid(eq + 1));
     // An item held here is known by its times and description; its kind the
     // records name, the line only by its letter.
@@ -260,25 +302,49 @@ QString DayLineLeftByRecords(const QString& dayLine, const QStringList& records)
         held.append({i, std::nullopt, RecordTimeText(items[i].from, items[i].to),
                      LeftCharacters(items[i].description, 60)});
     QList<Reading> readings{held};
+    int told = int(items.size());
+    // A cheap look passes over the records of other days.
+    const QString dayFields = u'#' + day.employee + u'#' + day.date + u'#';
     for (const QString& record : records) {
+        if (!record.contains(dayFields)) continue;
         const QStringList f = record.split(u'#');
         // code, time, user, password, source, employee, date, kind, times, description
         if (f.size() < 9 || f[5] != day.employee || f[6] != day.date) continue;
-        readings = ApplyRecord(readings, f);
-        if (readings.size() > kMostReadings) return QString();
+        readings = ApplyRecord(readings, f, told++);
+        if (readings.size() > kMostReadings) return {QString(), true};
     }
     // An item goes back only where every reading leaves it: what a deletion
-    // may have meant does not come back. One changed elsewhere keeps the
-    // value held here, since a change record holds only the old one.
+    // may have meant does not come back. One held here keeps the value held
+    // here; one told of since goes back as its last record held it.
+    QList<int> left;
+    for (const ToldItem& item : readings.first())
+        if (std::all_of(readings.cbegin() + 1, readings.cend(), [&item](const Reading& reading) {
+                return std::any_of(reading.cbegin(), reading.cend(),
+                                   [&item](const ToldItem& other) { return other.item == item.item; });
+            }))
+            left << item.item;
+    std::sort(left.begin(), left.end());
+    DayLeft out;
+    // The records cannot tell an item's present form: one changed since, or
+    // one that some reading leaves and another does not.
+    for (const Reading& reading : readings)
+        for (const ToldItem& item : reading)
+            out.untold = out.untold || item.changed || !left.contains(item.item);
     QString value;
-    for (int i = 0; i < items.size(); ++i) {
-        const bool left = std::all_of(readings.cbegin(), readings.cend(), [i](const Reading& reading) {
-            return std::any_of(reading.cbegin(), reading.cend(),
-                               [i](const ToldItem& told) { return told.item == i; });
-        });
-        if (left) value += items[i].kind + items[i].from + items[i].to + items[i].description + u'#';
+    for (const int i : std::as_const(left)) {
+        if (i < items.size()) {
+            value += items[i].kind + items[i].from + items[i].to + items[i].description + u'#';
+            continue;
+        }
+        const ToldItem& item = *std::find_if(readings.first().cbegin(), readings.first().cend(),
+                                             [i](const ToldItem& told) { return told.item == i; });
+        if (const std::optional<QString> made = ItemOfRecord(item.last, kindNames))
+            value += *made;
+        else
+            out.untold = true;
     }
-    return value.isEmpty() ? QString() : dayLine.left(eq + 1) + value;
+    if (!value.isEmpty()) out.line = dayLine.left(eq + 1) + value;
+    return out;
 }
 
 QString RecordedDayName(const QString& dayKey) {
@@ -287,11 +353,16 @@ QString RecordedDayName(const QString& dayKey) {
 }
 
 QSet<QString> RecordedDaysWithItems(const QStringList& dayLines, const QStringList& records, int year,
-                                    int month) {
+                                    int month, bool sinceLook) {
     QHash<QString, RecordedItems> days;
+    const auto day = [&days, sinceLook](const QString& name) -> RecordedItems& {
+        RecordedItems& items = days[name];
+        items.everyItemKnown = sinceLook;
+        return items;
+    };
     for (const QString& line : dayLines)
         if (const QString name = RecordedDayName(line.left(line.indexOf(u'='))); !name.isEmpty())
-            days[name].AddLine(line);
+            day(name).AddLine(line);
     // The date field closes with "#": a cheap look passes over other months' records.
     const QString monthEnd = QString::asprintf(".%2.2i.%2.2i#", month, year % 100);
     for (const QString& record : records) {
@@ -299,7 +370,7 @@ QSet<QString> RecordedDaysWithItems(const QStringList& dayLines, const QStringLi
         const QStringList f = record.split(u'#');
         // code, time, user, password, source, employee, date, kind, times, description
         if (f.size() < 9 || f[6].size() != 8 || !monthEnd.startsWith(QStringView(f[6]).mid(2))) continue;
-        days[f[5] + u'#' + f[6]].Apply(f[0], f[8]);
+        day(f[5] + u'#' + f[6]).Apply(f[0], f[8]);
     }
     QSet<QString> left;
     for (auto it = days.cbegin(); it != days.cend(); ++it)

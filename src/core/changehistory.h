@@ -85,14 +85,22 @@ QString RecordTimeText(const QString& fromHHMM, const QString& toHHMM);
 bool RecordsTellDeletion(const QStringList& records, const QString& line, bool descriptionLine);
 
 // A day line ("<day key>=<items>") as the records written after it (in
-// order) leave it: without the items they delete; an item changed since keeps
-// the value held here, since a change record holds only the old one. Items
-// are told apart by what the records chain of them: a deletion is of the item
-// whose times, description and kind as last told it holds (a change record
-// tells which of them changed). Where the records leave open which item a
-// deletion meant, none of those it may have meant is left. Empty when
-// nothing is left.
-QString DayLineLeftByRecords(const QString& dayLine, const QStringList& records);
+// order) leave it: without the items they delete, with the items they tell
+// of as new since (such a record holds the item whole). An item changed
+// since keeps the value held here (a change record holds only the old one),
+// one told of since goes back as its last record held it. Items are told
+// apart by what the records chain of them: a deletion is of the item whose
+// times, description and kind as last told it holds (a change record tells
+// which of them changed). Where the records leave open which item a
+// deletion meant, none of those it may have meant is left. kindNames: the
+// names of the kinds in use, the first of kind letter "E" (KindLetter(1)).
+struct DayLeft {
+    QString line;  // empty when nothing is left
+    // The records cannot tell the present form of an item they leave alive
+    // (changed since, or left by one reading of them and not by another).
+    bool untold = false;
+};
+DayLeft DayLeftByRecords(const QString& dayLine, const QStringList& records, const QStringList& kindNames);
 
 // The records that delete every item the records (in the order written)
 // leave on the days named ("<employee>#DD.MM.YY"), each told with the kind,

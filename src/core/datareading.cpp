@@ -93,6 +93,8 @@ struct Judgement {
     QString history;
     // A month of no bytes at all, which this program never writes.
     bool emptied = false;
+    // Days put back (unrecorded) with an item whose present form the records cannot tell.
+    QStringList untoldDays;
     // Only lines held here are lacking: keeping the held month makes it whole.
     // withoutDays: the user chose to leave out the days only the records tell.
     bool Keepable(bool withoutDays) const {
@@ -133,6 +135,7 @@ Judgement Judge(CoreSession& session, const QString& path, DataFileKind kind, co
         Judgement judgement{whole && !emptied, std::move(verdict.lostLines), std::move(verdict.recordedDays),
                             std::move(verdict.historyNotAsSeen)};
         judgement.emptied = emptied;
+        judgement.untoldDays = std::move(verdict.untoldDays);
         return judgement;
     }
     if (seen && kind == DataFileKind::Month)
@@ -156,8 +159,9 @@ Refusal NotWhole(const QString& path, const Judgement& judged) {
         return Refusal::Of(RefusalReason::Incomplete, path);
     const QString lost = QString::number(judged.unrecorded.size()) +
                          (judged.emptied ? QString::fromUtf16(kEmptiedMonth) : QString());
-    return Refusal::Of(RefusalReason::Incomplete, path,
-                       (QStringList{lost} + judged.recordedDays).join(u'\n'));
+    QStringList detail = QStringList{lost} + judged.recordedDays;
+    for (const QString& day : judged.untoldDays) detail << QString::fromUtf16(kUntoldDay) + day;
+    return Refusal::Of(RefusalReason::Incomplete, path, detail.join(u'\n'));
 }
 
 // Looking takes a file that lost what this workstation saw of it never and
@@ -278,11 +282,6 @@ Refusal MonthLacking(CoreSession& session, const QString& path) {
     if (!r.read || r.taken != Taken::Lines) return {};
     const Judgement judged = Judge(session, path, kind, r, false);
     return judged.whole ? Refusal{} : NotWhole(path, judged);
-}
-
-QStringList DaysOnlyRecorded(const Refusal& refusal) {
-    if (refusal.reason != RefusalReason::Incomplete) return {};
-    return refusal.detail.split(u'\n').mid(1);
 }
 
 QStringList LastWholeLines(CoreSession& session, const QString& path) {

@@ -67,6 +67,9 @@ enum class HeldLines { Refused, Kept, KeptWithoutDays };
 // The days ("<employee> am DD.MM.YY") a month refused as Incomplete lacks
 // that only the change records tell of.
 [[nodiscard]] QStringList DaysOnlyRecorded(const Refusal& refusal);
+// The days ("<employee> am DD.MM.YY") keeping the month held here puts back
+// with an item whose present form the change records cannot tell.
+[[nodiscard]] QStringList DaysPutBackUntold(const Refusal& refusal);
 // The lines of this workstation's last whole read or write of a month.
 [[nodiscard]] QStringList LastWholeLines(CoreSession& session, const QString& path);
 

@@ -10,6 +10,7 @@
 #include "core/changehistory.h"
 #include "core/coresession.h"
 #include "core/filestore.h"
+#include "core/foldersettings.h"
 #include "platform/clock.h"
 
 namespace {
@@ -281,12 +282,15 @@ MonthVerdict JudgeMonth(CoreSession& session, const QString& path, const QString
         if (!mark || mark->year == 0) return verdict;
         journalled = JournalledSince(session, *mark);
     }
+    QStringList kindNames;
+    for (int kind = 1; kind <= kKindsInUse; ++kind) kindNames << KindName(session.folderSettings, kind - 1);
     return JudgeDayLines(held, sinceMark || !historyKept, records, now, month.year(), month.month(),
-                         journalled);
+                         kindNames, journalled);
 }
 
 MonthVerdict JudgeDayLines(const QStringList& held, bool sinceLook, const QStringList& records,
-                           const QStringList& now, int year, int month, const QSet<QString>& journalled) {
+                           const QStringList& now, int year, int month, const QStringList& kindNames,
+                           const QSet<QString>& journalled) {
     MonthVerdict verdict;
     const QStringList& base = sinceLook ? held : QStringList();
     // Of the lines read here, only those whose day the file lacks can be lost.
@@ -297,7 +301,7 @@ MonthVerdict JudgeDayLines(const QStringList& held, bool sinceLook, const QStrin
     QStringList gone;
     for (const QString& line : base)
         if (!kept.contains(keyOf(line))) gone << line;
-    QSet<QString> missing = RecordedDaysWithItems(gone, records, year, month);
+    QSet<QString> missing = RecordedDaysWithItems(gone, records, year, month, sinceLook);
     if (missing.isEmpty()) return verdict;
     // A day's name ends with its date: only the file's lines of those dates
     // can name one, and naming every line of a large month costs a save more
@@ -309,12 +313,15 @@ MonthVerdict JudgeDayLines(const QStringList& held, bool sinceLook, const QStrin
     if (missing.isEmpty()) return verdict;
     for (const QString& line : held) {
         if (kept.contains(keyOf(line)) || !missing.contains(DayName(line))) continue;
-        // Only what no record since the look deleted goes back: a day whose
-        // every item held here was deleted since is one only the records tell of.
-        const QString left = sinceLook ? DayLineLeftByRecords(line, records) : line;
-        if (left.isEmpty()) continue;
+        // What the records leave of the day goes back: the items held here
+        // no record since the look deleted, and those recorded new since. A
+        // day of which nothing is left so is one only the records tell of.
+        const DayLeft left = sinceLook ? DayLeftByRecords(line, records, kindNames) : DayLeft{line};
+        if (left.line.isEmpty()) continue;
         missing.remove(DayName(line));
-        if (!journalled.contains(keyOf(line).toString().toLower())) verdict.lostLines << left;
+        if (journalled.contains(keyOf(line).toString().toLower())) continue;
+        verdict.lostLines << left.line;
+        if (left.untold) verdict.untoldDays << ShownDay(DayName(line));
     }
     QStringList days(missing.cbegin(), missing.cend());
     days.sort();

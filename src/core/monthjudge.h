@@ -37,10 +37,14 @@ bool IsChangeHistoryFile(const QString& path);
 struct MonthVerdict {
     // Lines this workstation holds of the month whose employee-days the
     // records leave with items and the file lacks: what keeping the month
-    // held here puts back, without the items recorded as deleted since.
+    // held here puts back, without the items recorded as deleted since and
+    // with those recorded as new since.
     QStringList lostLines;
     // The same days this workstation holds no line of, "<employee> am DD.MM.YY".
     QStringList recordedDays;
+    // Of the days lostLines put back, those of an item the records leave
+    // alive and cannot tell the present form of, as recordedDays.
+    QStringList untoldDays;
     // A change history missing, shorter or beginning otherwise than this
     // workstation saw it: its path. Nothing else is judged then.
     QString historyNotAsSeen;
@@ -60,9 +64,11 @@ MonthVerdict JudgeMonth(CoreSession& session, const QString& path, const QString
 // lines this workstation held (held) and the records written after its look
 // (sinceLook; otherwise every record of the month, and held only gives the
 // lines to put back). journalled: day keys (lower case) the change journal
-// names since the look, where the folder keeps no history.
+// names since the look, where the folder keeps no history. kindNames as
+// DayLeftByRecords's.
 MonthVerdict JudgeDayLines(const QStringList& held, bool sinceLook, const QStringList& records,
-                           const QStringList& now, int year, int month, const QSet<QString>& journalled = {});
+                           const QStringList& now, int year, int month, const QStringList& kindNames,
+                           const QSet<QString>& journalled = {});
 
 // Whether the month of path, missing now, was removed on purpose: judged with
 // no lines (held, mark and heldJudged as JudgeMonth's), it lacks nothing, and
@@ -110,9 +116,11 @@ QString RecordedDayName(const QString& dayKey);
 // order; those of other months are passed over) leave with items, by
 // RecordedDayName. An item counts from its new record, or from its day line,
 // until a record deletes it; a changed one (its record holds the old value)
-// counts on under times no record holds.
+// counts on under times no record holds. sinceLook: dayLines were read at a
+// look and records are every one since, so every item is known; a deletion
+// of none known then takes one (its record holds a form not seen here).
 QSet<QString> RecordedDaysWithItems(const QStringList& dayLines, const QStringList& records, int year,
-                                    int month);
+                                    int month, bool sinceLook = false);
 
 // What the judge keeps of a session's histories, held beside the store's
 // memory of the files it read whole (JudgeMemorySlot).

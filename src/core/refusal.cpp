@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <utility>
 
+#include "core/filereread.h"
 #include "core/textcut.h"
 
 namespace {
@@ -14,13 +15,21 @@ QString ShortName(const QString& path) {
 // The lines lost and the days only recorded, as told.
 QString LackingText(const QString& name, int lost, const QStringList& days, bool canKeep);
 
+// The days named, at most five and how many more.
+QString NamedDays(const QStringList& days) {
+    constexpr int kDaysNamed = 5;
+    QString named = days.mid(0, kDaysNamed).join(QStringLiteral(", "));
+    if (days.size() > kDaysNamed) named += QStringLiteral(" und %1 weitere").arg(days.size() - kDaysNamed);
+    return named;
+}
+
 // A month file found lacking lines: how many held here it lacks without a
 // record of their deletion, and the days only the records tell of.
 QString IncompleteText(const Refusal& refusal, bool canKeep) {
     const QStringList detail = refusal.detail.split(u'\n');
     const bool emptied = detail.first().endsWith(QStringView(kEmptiedMonth));
     const int lost = detail.first().section(u' ', 0, 0).toInt();
-    const QStringList days = detail.mid(1);
+    const QStringList days = DaysOnlyRecorded(refusal), untold = DaysPutBackUntold(refusal);
     const QString name = ShortName(refusal.path);
     // Every month this program writes holds at least its byte-order mark.
     const QString emptiedHead =
@@ -44,8 +53,16 @@ QString IncompleteText(const Refusal& refusal, bool canKeep) {
                    "Datei %1 ist unvollständig oder leer und wird nicht überschrieben.\n\n"
                    "Bitte versuchen Sie es gleich noch einmal.")
             .arg(name);
-    return (emptied ? emptiedHead + QStringLiteral("\n\n") : QString()) +
-           LackingText(name, lost, days, canKeep);
+    QString text = LackingText(name, lost, days, canKeep);
+    // What keeping the month puts back of these days is not all as it is now.
+    if (!untold.isEmpty() && lost > 0)
+        text +=
+            QStringLiteral(
+                "\n\nAn folgenden Tagen hat ein anderer Arbeitsplatz seither Termine geändert oder gelöscht, "
+                "und die Änderungshistorie sagt nicht, wie sie jetzt lauten: %1. Wird der Monat behalten, "
+                "stehen sie dort so, wie sie zuletzt vermerkt wurden; bitte prüfen Sie diese Tage danach.")
+                .arg(NamedDays(untold));
+    return (emptied ? emptiedHead + QStringLiteral("\n\n") : QString()) + text;
 }
 
 QString LackingText(const QString& name, int lost, const QStringList& days, bool canKeep) {
@@ -68,9 +85,7 @@ QString LackingText(const QString& name, int lost, const QStringList& days, bool
                                           "Monat dieses Arbeitsplatzes können Sie behalten, indem Sie im "
                                           "Terminplan einen Termin dieses Monats speichern."));
     if (days.isEmpty()) return text;
-    constexpr int kDaysNamed = 5;
-    QString named = days.mid(0, kDaysNamed).join(QStringLiteral(", "));
-    if (days.size() > kDaysNamed) named += QStringLiteral(" und %1 weitere").arg(days.size() - kDaysNamed);
+    const QString named = NamedDays(days);
     if (lost > 0)
         return text + QStringLiteral(
                           "\n\nAußerdem fehlen ihr Termine, die laut Änderungshistorie gespeichert und nicht "
@@ -167,4 +182,27 @@ Refusal RefusalsMet::TakeFirst() {
 QString RefusalTextWhereNoMonthIsKept(const Refusal& refusal) {
     return refusal.reason == RefusalReason::Incomplete ? IncompleteText(refusal, false)
                                                        : RefusalText(refusal);
+}
+
+namespace {
+
+// The days an Incomplete refusal's detail names after its first line: those
+// put back with an item whose present form is untold (untold), or those only
+// the records tell of.
+QStringList DaysNamed(const Refusal& refusal, bool untold) {
+    if (refusal.reason != RefusalReason::Incomplete) return {};
+    QStringList days;
+    for (const QString& line : refusal.detail.split(u'\n').mid(1))
+        if (line.startsWith(QStringView(kUntoldDay)) == untold) days << line.mid(untold ? 1 : 0);
+    return days;
+}
+
+}  // namespace
+
+QStringList DaysOnlyRecorded(const Refusal& refusal) {
+    return DaysNamed(refusal, false);
+}
+
+QStringList DaysPutBackUntold(const Refusal& refusal) {
+    return DaysNamed(refusal, true);
 }

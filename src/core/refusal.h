@@ -26,6 +26,9 @@ enum class RefusalReason : unsigned char {
 // What ends the first line of the detail of an Incomplete month file of no
 // bytes at all ("<lines lost> leer").
 inline constexpr char16_t kEmptiedMonth[] = u" leer";
+// What begins a line of that detail naming a day that keeping the month puts
+// back although the records cannot tell the present form of one of its items.
+inline constexpr char16_t kUntoldDay[] = u"~";
 
 // How the refusal is shown: the message box with "OK", or the borderless notice.
 enum class ShownAs : unsigned char { MessageBox, Notice };

@@ -915,53 +915,135 @@ TEST_F(MonthHolds, KeepingTheHeldMonthPutsBackNothingDeletedElsewhere) {
     EXPECT_FALSE(month.join(u' ').contains(QStringLiteral("gelöscht")));
 }
 
-// A day of two items held here; another workstation changes the times of
-// both, then deletes one; a sync tool's copy then drops the day. The records
-// tell which item the deletion took by what they hold of each through its
-// changes: "Ja" puts the other back as held here (no record holds its new
-// times) and never the deleted one. Where they cannot tell, the items alike
-// but for their times, neither comes back and the question names the day.
+// A day held here; another workstation, B, changes, deletes and enters items
+// of it; a sync tool's copy then drops the day. "Ja" keeps of the day every
+// item the records leave alive: those held here followed through their
+// changes (kept as held here, since a change record holds only the old
+// value), and those entered since, an item deleted and entered again among
+// them, as their records hold them; never one recorded deleted. Where the
+// records cannot tell an item's present form the question and the event log
+// name the day; where they cannot tell which item a deletion took, the day is
+// left out and named. B, which holds the day as it left it, then stores
+// another day with nothing asked.
 TEST_F(MonthHolds, KeepingTheHeldMonthFollowsEachItemThroughItsChanges) {
     const QStringList small = OthersDays().mid(0, 5);
+    const QString day = QStringLiteral("20240312AB=");
+    const QString moved = ChangedRecordCode(false, true, false, false),
+                  renamed = ChangedRecordCode(false, true, true, false);
+    const auto line = [&day](const QString& items) { return day + items; };
     const struct {
         const char* what;
-        QString x, y;  // the descriptions of the item kept and of the one deleted
-        bool toldApart;
+        QString held;  // the items of the day held here
+        // B's saves: each the day's items after it, and what it records of
+        // which items (code, the items as they were).
+        std::vector<std::pair<QString, std::vector<std::pair<QString, QString>>>> saves;
+        QString kept;  // the day's items after "Ja"; empty: the day left out
+        bool named;    // the question and the event log name the day
     } cases[] = {
-        {"told apart by their descriptions", QStringLiteral("Kunde"), QStringLiteral("Lager"), true},
-        {"alike but for their times", QStringLiteral("Termin"), QStringLiteral("Termin"), false},
+        {"both moved, one deleted, told apart by their descriptions",
+         QStringLiteral("E08000900Kunde#E10001100Lager#"),
+         {{QStringLiteral("E12001300Kunde#E16001700Lager#"),
+           {{moved, QStringLiteral("E08000900Kunde#E10001100Lager#")}}},
+          {QStringLiteral("E12001300Kunde#"), {{kRecordDeleted, QStringLiteral("E16001700Lager#")}}}},
+         QStringLiteral("E08000900Kunde#"),
+         true},
+        {"both moved, one deleted, alike but for their times",
+         QStringLiteral("E08000900Termin#E10001100Termin#"),
+         {{QStringLiteral("E12001300Termin#E16001700Termin#"),
+           {{moved, QStringLiteral("E08000900Termin#E10001100Termin#")}}},
+          {QStringLiteral("E12001300Termin#"), {{kRecordDeleted, QStringLiteral("E16001700Termin#")}}}},
+         QString(),
+         true},
+        {"both moved and renamed, one deleted",
+         QStringLiteral("E08000900Kunde#E10001100Lager#"),
+         {{QStringLiteral("E12001300Kunde Nord#E16001700Lager Süd#"),
+           {{renamed, QStringLiteral("E08000900Kunde#E10001100Lager#")}}},
+          {QStringLiteral("E12001300Kunde Nord#"),
+           {{kRecordDeleted, QStringLiteral("E16001700Lager Süd#")}}}},
+         QString(),
+         true},
+        {"one entered, one deleted and entered again, one deleted",
+         QStringLiteral("E08000900Kunde#E10001100Lager#U01150130#"),
+         {{QStringLiteral("E08000900Kunde#"),
+           {{kRecordDeleted, QStringLiteral("E10001100Lager#U01150130#")}}},
+          {QStringLiteral("E08000900Kunde#E14001500Wartung#"),
+           {{kRecordNew, QStringLiteral("E14001500Wartung#")}}},
+          {QStringLiteral("E08000900Kunde#E14001500Wartung#E10001100Lager#"),
+           {{kRecordNew, QStringLiteral("E10001100Lager#")}}}},
+         QStringLiteral("E08000900Kunde#E14001500Wartung#E10001100Lager#"),
+         false},
+        {"one entered, then moved",
+         QStringLiteral("E08000900Kunde#"),
+         {{QStringLiteral("E08000900Kunde#E14001500Wartung#"),
+           {{kRecordNew, QStringLiteral("E14001500Wartung#")}}},
+          {QStringLiteral("E08000900Kunde#E15001600Wartung#"),
+           {{moved, QStringLiteral("E14001500Wartung#")}}}},
+         QStringLiteral("E08000900Kunde#E14001500Wartung#"),
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const QString day = QStringLiteral("20240312AB=");
-        const QString held =
-            day + QStringLiteral("E08000900") + c.x + QStringLiteral("#E10001100") + c.y + u'#';
-        OthersEnteredAnew(small + QStringList{held});
+        OthersEnteredAnew(small + QStringList{line(c.held)});
+        const QString looked = tempRoot.path() + QStringLiteral("/looked"),
+                      ready = tempRoot.path() + QStringLiteral("/ready"),
+                      go = tempRoot.path() + QStringLiteral("/go");
+        for (const QString& signal : {looked, ready, go}) QFile::remove(signal);
+        // B stays a workstation of its own through this one's "Ja", then stores another day.
+        const pid_t b = RunInChild([&] {
+            StartAsWorkstation(QStringLiteral("PC-A"));
+            if (RereadMonth(session(), false)) return 2;
+            QElapsedTimer waited;
+            waited.start();
+            while (!QFile::exists(looked))
+                if (waited.elapsed() > 30000) return 7;
+            for (const auto& [items, told] : c.saves) {
+                QStringList records;
+                for (const auto& [code, was] : told) records += Records(line(was), code);
+                if (!SaveDay(line(items), records)) return 3;
+            }
+            QFile(ready).open(QIODevice::WriteOnly);
+            waited.restart();
+            while (!QFile::exists(go))
+                if (waited.elapsed() > 30000) return 4;
+            ScriptedTalk talk(false);
+            if (EnterDayAnswering(QStringLiteral("20240320AB=E08000900danach#"), talk) != 1) return 5;
+            return talk.asked.isEmpty() ? 0 : 6;
+        });
         StartAsWorkstation(QStringLiteral("PC-B"));
         ASSERT_FALSE(RereadMonth(session(), false));
-        AsAnotherWorkstation([&] {
-            const QString moved =
-                day + QStringLiteral("E12001300") + c.x + QStringLiteral("#E16001700") + c.y + u'#';
-            return SaveDay(moved, Records(held, ChangedRecordCode(false, true, false, false))) &&
-                   SaveDay(day + QStringLiteral("E12001300") + c.x + u'#',
-                           Records(day + QStringLiteral("E16001700") + c.y + u'#', kRecordDeleted));
-        });
+        // This workstation looked before B's saves: it waits for them.
+        QFile(looked).open(QIODevice::WriteOnly);
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFile::exists(ready) && waited.elapsed() < 30000) ::usleep(1000);
+        ASSERT_TRUE(QFile::exists(ready));
         OverwriteInOtherProcess(DataPath(kMonth), FirstLines(ReadRaw(kMonth), int(small.size())));
 
+        session().eventLogSwitches.CBoxTermProto = true;
+        QFile::remove(DataPath(QStringLiteral("dvtproto.vld")));
         ScriptedTalk yes(true);
         const QString later = QStringLiteral("20240315AB=E08000900neu#");
         ASSERT_EQ(EnterDayAnswering(later, yes), 1) << RefusalText(lastRefusal).toStdString();
         ASSERT_EQ(yes.asked.size(), 1);
         const QStringList month = LinesNow(DataPath(kMonth));
         EXPECT_EQ(Missing(small + QStringList{later}, month), QStringList());
-        const QStringList kept = month.filter(day);
-        if (c.toldApart) {
-            EXPECT_EQ(kept, QStringList{day + QStringLiteral("E08000900") + c.x + u'#'});
-        } else {
-            EXPECT_EQ(kept, QStringList());
-            EXPECT_TRUE(yes.asked[0].contains(QStringLiteral("AB am 12.03.24")))
-                << yes.asked[0].toStdString();
-        }
+        EXPECT_EQ(month.filter(day), c.kept.isEmpty() ? QStringList() : QStringList{line(c.kept)});
+        EXPECT_EQ(yes.asked[0].contains(QStringLiteral("AB am 12.03.24")), c.named)
+            << yes.asked[0].toStdString();
+        const QString log = LinesNow(DataPath(QStringLiteral("dvtproto.vld"))).join(u'\n');
+        EXPECT_EQ(log.contains(QStringLiteral("AB am 12.03.24")), c.named) << log.toStdString();
+        // A day put back is named as one to look at, a day left out as left out.
+        if (c.named)
+            EXPECT_TRUE(log.contains(
+                (c.kept.isEmpty() ? QStringLiteral("weggelassen: ") : QStringLiteral("ungeklärt: ")) +
+                QStringLiteral("AB am 12.03.24")))
+                << log.toStdString();
+
+        QFile(go).open(QIODevice::WriteOnly);
+        EXPECT_EQ(ExitCodeOf(b), 0) << "B's later save";
+        EXPECT_EQ(Missing(small + QStringList{later, QStringLiteral("20240320AB=E08000900danach#")},
+                          LinesNow(DataPath(kMonth))),
+                  QStringList());
     }
 }
 

@@ -245,7 +245,10 @@ class SharedMonthModel {
         qsizetype recordsSeen = 0;
     };
 
-    SharedMonthModel(unsigned seed, int days) : random_(seed), days_(days) {}
+    // enterAgain: a write may enter an item deleted before again, as the
+    // same line (its times and description as when it was deleted).
+    SharedMonthModel(unsigned seed, int days, bool enterAgain)
+        : random_(seed), days_(days), enterAgain_(enterAgain) {}
 
     static QString Line(const QString& key, const std::vector<Item>& items) {
         QString value;
@@ -267,17 +270,32 @@ class SharedMonthModel {
     void ExpectJudgedRight(int w) {
         const auto look = looks_.find(w);
         const bool looked = look != looks_.end();
-        const MonthVerdict verdict =
-            JudgeDayLines(looked ? look->second.lines : QStringList(), looked,
-                          looked ? records_.mid(look->second.recordsSeen) : records_, now_, 2024, 3);
+        const MonthVerdict verdict = JudgeDayLines(looked ? look->second.lines : QStringList(), looked,
+                                                   looked ? records_.mid(look->second.recordsSeen) : records_,
+                                                   now_, 2024, 3, {QStringLiteral("Einsatz")});
         QSet<QString> told;
+        QSet<QString> untold;  // day keys
+        for (const QString& day : verdict.untoldDays) untold.insert(KeyOfShownDay(day));
         for (const QString& line : verdict.lostLines) {
-            told.insert(line.left(line.indexOf(u'=')));
+            const QString key = line.left(line.indexOf(u'='));
+            told.insert(key);
+            std::set<int> ids;
             for (const QString& item : line.mid(line.indexOf(u'=') + 1).split(u'#', Qt::SkipEmptyParts)) {
                 const int id = item.mid(10, item.indexOf(u'v') - 10).toInt();
                 EXPECT_TRUE(alive_.contains(id))
                     << "puts back item " << id << ", deleted since: " << line.toStdString();
+                EXPECT_TRUE(ids.insert(id).second)
+                    << "puts back item " << id << " twice: " << line.toStdString();
             }
+            // The kept day holds every item the truth holds of it as it is
+            // now, those entered since the look too; where it cannot (the
+            // records do not tell an item's present form) the day is named.
+            if (!lacking_.contains(key) || untold.contains(key)) continue;
+            for (const Item& item : truth_.at(key))
+                EXPECT_TRUE(line.contains(Times(item.slot) +
+                                          QStringLiteral("i%1v%2#").arg(item.id).arg(item.version)))
+                    << "leaves out or alters item " << item.id << " and names no day: " << line.toStdString()
+                    << ", truth " << Line(key, truth_.at(key)).toStdString();
         }
         // An item held at the look whose description no change touched
         // since is told apart from every other by its records (each item's
@@ -295,11 +313,7 @@ class SharedMonthModel {
                         << "leaves out item " << item.id << ", alive and told apart: " << held.toStdString();
             }
         }
-        for (const QString& day : verdict.recordedDays) {
-            // "<employee> am DD.MM.YY"
-            const QString employee = day.section(u' ', 0, 0), date = day.section(u' ', 2, 2);
-            told.insert(QStringLiteral("2024") + date.mid(3, 2) + date.left(2) + employee);
-        }
+        for (const QString& day : verdict.recordedDays) told.insert(KeyOfShownDay(day));
         EXPECT_TRUE(verdict.historyNotAsSeen.isEmpty());
         const auto sorted = [](const QSet<QString>& keys) {
             QStringList list(keys.cbegin(), keys.cend());
@@ -341,6 +355,11 @@ class SharedMonthModel {
         file_ = truth_;
     }
 
+    // The day key of a day named "<employee> am DD.MM.YY".
+    static QString KeyOfShownDay(const QString& day) {
+        const QString employee = day.section(u' ', 0, 0), date = day.section(u' ', 2, 2);
+        return QStringLiteral("2024") + date.mid(3, 2) + date.left(2) + employee;
+    }
     static QString Times(int slot) { return QString::asprintf("E%02d00%02d00", 6 + 2 * slot, 7 + 2 * slot); }
     static QString DayOf(const QString& key) {  // DD.MM.YY
         return key.mid(6, 2) + u'.' + key.mid(4, 2) + u'.' + key.mid(2, 2);
@@ -363,9 +382,17 @@ class SharedMonthModel {
         const QString key = QString::asprintf("202403%02d", 1 + Below(days_)) + QChar(u'A' + Below(3));
         std::vector<Item>& items = truth_[key];
         const int what = items.empty() ? 0 : Below(4);
-        if (what == 0 && items.size() < 6) {
-            std::set<int> taken;
-            for (const Item& item : items) taken.insert(item.slot);
+        std::set<int> taken;
+        for (const Item& item : items) taken.insert(item.slot);
+        // One deleted from this day before whose times are free again.
+        const auto again = std::find_if(deleted_.begin(), deleted_.end(), [&](const auto& was) {
+            return was.first == key && !taken.count(was.second.slot);
+        });
+        if (what == 0 && items.size() < 6 && enterAgain_ && again != deleted_.end() && Below(2) == 0) {
+            items.push_back(again->second);
+            deleted_.erase(again);
+            records_ << Record(QStringLiteral("200000"), key, items.back());
+        } else if (what == 0 && items.size() < 6) {
             int slot = Below(6);
             while (taken.count(slot)) slot = (slot + 1) % 6;
             items.push_back({nextId_++, 1, slot});
@@ -384,9 +411,13 @@ class SharedMonthModel {
         } else if (what == 2 && !items.empty()) {
             const int i = Below(int(items.size()));
             records_ << Record(QStringLiteral("100000"), key, items[i]);
+            deleted_.emplace_back(key, items[i]);
             items.erase(items.begin() + i);
         } else {
-            for (const Item& item : items) records_ << Record(QStringLiteral("100000"), key, item);
+            for (const Item& item : items) {
+                records_ << Record(QStringLiteral("100000"), key, item);
+                deleted_.emplace_back(key, item);
+            }
             items.clear();
         }
         if (items.empty()) truth_.erase(key);
@@ -410,6 +441,8 @@ class SharedMonthModel {
 
     std::mt19937 random_;
     int days_;  // of the month the writes choose from, each for three employees
+    bool enterAgain_;
+    std::vector<std::pair<QString, Item>> deleted_;  // day key and item, in the order deleted
     Month truth_, file_;
     std::vector<Month> past_;
     QStringList records_;
@@ -431,23 +464,25 @@ class SharedMonthModel {
 TEST(MonthJudgeModel, RefusesExactlyTheMonthsLackingWhatWasStoredAndNotDeleted) {
     // Fewer days, more workstations and longer sequences give a day more
     // items changed and deleted by others between one workstation's looks.
+    // Items deleted are entered again as the same line in all but the first
+    // shape: what the records tell of such an item is its new record.
     const struct {
         int days, workstations, steps, sequences;
+        bool enterAgain;
     } shapes[] = {
-        {4, 4, 40, 3000},
-        {2, 8, 80, 1000},
-        {2, 4, 80, 1600},
-        {4, 8, 120, 400},
+        {4, 4, 40, 1500, false}, {4, 4, 40, 1500, true}, {2, 8, 80, 1000, true},
+        {2, 4, 80, 1600, true},  {4, 8, 120, 400, true},
     };
     // Under the sanitizers a judgement costs about a hundred times as much:
     // there a share of each shape runs, the whole in every other build.
     constexpr int kShare = kSanitizedBuild ? 40 : 1;
     for (const auto& shape : shapes) {
-        SCOPED_TRACE(testing::Message() << shape.days << " days, " << shape.workstations << " workstations, "
-                                        << shape.steps << " steps");
+        SCOPED_TRACE(testing::Message()
+                     << shape.days << " days, " << shape.workstations << " workstations, " << shape.steps
+                     << " steps" << (shape.enterAgain ? ", deleted items entered again" : ""));
         for (int seed = 1; seed <= shape.sequences / kShare && !testing::Test::HasFailure(); ++seed) {
             SCOPED_TRACE(seed);
-            SharedMonthModel model(unsigned(seed), shape.days);
+            SharedMonthModel model(unsigned(seed), shape.days, shape.enterAgain);
             for (int step = 0; step < shape.steps && !testing::Test::HasFailure(); ++step) {
                 model.Step(shape.workstations);
                 // One workstation more never looked: every record of the month is its evidence.
