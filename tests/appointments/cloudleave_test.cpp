@@ -83,10 +83,10 @@ bool FoldChangeFiles(const QString& folder, int& lastFolded) {
     QStringList history = LinesOf(read(QStringLiteral("gv202403.vld")));
     QStringList folded;
     for (const QString& name : names) {
-        // A file younger than a tenth of a second may still be written: it
+        // A file younger than 20 ms may still be written: it
         // waits for the next round, as a folder watcher lets a file settle.
         const QFileInfo info(folder + name);
-        if (info.lastModified().msecsTo(QDateTime::currentDateTime()) < 100) break;
+        if (info.lastModified().msecsTo(QDateTime::currentDateTime()) < 20) break;
         const QByteArray bytes = read(name);
         if (!bytes.endsWith("\r\n")) break;
         const QStringList lines = LinesOf(bytes);
@@ -235,7 +235,7 @@ int Station(int n, const QString& folder, int days) {
         if (day % 4 == 0) store(day - 2, QString());
         if (day == 2) store(29, QString());
         if (day == days) store(30, QString());
-        ::usleep(15000);
+        ::usleep(40000);
     }
     QFile(folder + QStringLiteral("station%1.done").arg(n)).open(QIODevice::WriteOnly);
     const QString other = folder + QStringLiteral("station%1.done").arg(3 - n);
