@@ -117,8 +117,8 @@ bool FoldChangeFiles(const QString& folder, int& lastFolded) {
     return written;
 }
 
-// The stand-in runs until stop exists (or the test is gone), and keeps the
-// counter file fresh.
+// The stand-in runs until stop exists (or the test is gone), folds while the
+// folder is in cloud mode, and keeps the counter file fresh.
 int MainSite(const QString& folder, const QString& stop, pid_t test) {
     int lastFolded = 0;
     QElapsedTimer fresh, running;
@@ -126,14 +126,18 @@ int MainSite(const QString& folder, const QString& stop, pid_t test) {
     running.start();
     while (!QFile::exists(stop)) {
         if (::getppid() != test || running.elapsed() > 180000) return 4;
-        if (!FoldChangeFiles(folder, lastFolded)) return 1;
+        // A folder out of cloud mode is no longer synchronised: nothing is folded.
+        QFile settings(folder + QStringLiteral("dvconfig.vld"));
+        const bool cloud =
+            settings.open(QIODevice::ReadOnly) && !settings.readAll().contains("cachemodus=aus");
+        if (cloud && !FoldChangeFiles(folder, lastFolded)) return 1;
         if (fresh.elapsed() > 500) {
             WriteWhole(folder + QStringLiteral("dxnum.vld"), {QString::asprintf("%4.4i", lastFolded)});
             fresh.restart();
         }
         ::usleep(3000);
     }
-    return FoldChangeFiles(folder, lastFolded) ? 0 : 1;
+    return 0;
 }
 
 // One program on one computer, started as a program starts: cloud mode as
