@@ -1,7 +1,6 @@
 #include <QLabel>
 
 #include "app/mainform.h"
-#include "core/changefiles.h"
 #include "core/mainstate.h"
 #include "core/refresh.h"
 #include "planner/forms/pollandtell.h"
@@ -16,6 +15,5 @@ void TMainForm::RefreshChangedFiles() {
     };
     setText("ZeitSText", p.clockCaption);
     if (auto* b3 = findChild<QLabel*>(QStringLiteral("B3Label"))) b3->setToolTip(p.pollTimeHint);
-    session_.main.status.syncMarkVisible = SyncroImageShown(session_);
     ShowMainStatus();
 }

@@ -385,22 +385,42 @@ namespace {
 // file was not written; the refusals go to save.
 bool WriteDayChangeFiles(AppointmentsLayer& session, const DayChange& change, const AppliedChange& applied,
                          bool dayChanged, DaySaveOutcome& save) {
-    auto write = [&](const ChangeFileName& name, const StringList& lines, bool enciphered) {
+    // The day and its records are one save: a file that could not be
+    // written takes back the files of the save written before it. Where the
+    // folder left cloud mode after the main site folded the day file, the
+    // day is stored: its records and hints go where a plain folder keeps them.
+    QStringList written;
+    auto write = [&](const ChangeFileName& name, const StringList& lines, bool enciphered,
+                     const std::function<Refusal()>& plainly) {
         const Refusal r = AddChangeFile(session, name, lines, enciphered);
-        if (r) save.refusals.push_back(r);
-        return !r;
+        if (!r) {
+            written << session.changeFiles.lastPath;
+            return true;
+        }
+        const bool folded = !written.isEmpty() && !QFileInfo::exists(written.first());
+        if (folded && session.changeFiles.folderLeftCloudMode && plainly) {
+            if (Refusal stored = plainly()) save.refusals.push_back(stored);
+            return true;
+        }
+        save.refusals.push_back(r);
+        for (const QString& path : written) QFile::remove(path);
+        return false;
     };
     const StringList dayLines =
         DayChangeLines(change.key, applied.before, applied.after, applied.removedDescriptions,
                        applied.addedDescriptions, dayChanged);
-    if (!write(DayChangeFile(change.key), dayLines, false)) return false;
+    if (!write(DayChangeFile(change.key), dayLines, false, {})) return false;
     if (!change.changeRecords.isEmpty()) {
         AdvanceChangeFileNumber(session);
-        write(DayRecordsChangeFile(change.key), StringList(change.changeRecords), true);
+        if (!write(DayRecordsChangeFile(change.key), StringList(change.changeRecords), true,
+                   [&] { return AppendRecords(session, change.changeRecords); }))
+            return false;
     }
     if (!change.hintLines.isEmpty()) {
         AdvanceChangeFileNumber(session);
-        write(NewHintsChangeFile(change.key), StringList(change.hintLines), false);
+        if (!write(NewHintsChangeFile(change.key), StringList(change.hintLines), false,
+                   [&] { return AddHintLines(session, change.hintLines); }))
+            return false;
     }
     return true;
 }
@@ -510,6 +530,9 @@ DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change, con
             Refusal::Stated(QStringLiteral("Termin kann im Moment nicht gespeichert werden!\nDatei "
                                            "und Termin nicht kompatibel"),
                             ShownAs::Notice));
+    // The folder is written as it now is: a folder that left cloud mode as a
+    // plain shared folder (nobody would read a change file any more).
+    FollowFolderCloudMode(session, true);
     const bool cloud = session.folderSettings.cloudMode;
     if (cloud && SyncroImageShown(session))
         return refused(DaySaveResult::SynchronisationRunning,

@@ -54,6 +54,14 @@ void RaiseTo(int& sequence, int number) {
     if (LaterNumber(number, sequence)) sequence = number;
 }
 
+// The folder's switch as dvconfig.vld says it; unknown when the file cannot
+// be read or names no switch.
+bool FolderSwitch(CoreSession& session, bool unknown) {
+    StringList settings;
+    if (!LoadTextFileOnce(session.catalogue.ConfigFilePath, settings)) return unknown;
+    return SettingsReader(settings).Switch(QStringLiteral("cachemodus"), unknown);
+}
+
 }  // namespace
 
 Refusal TakeChangeNumber(CoreSession& session) {
@@ -170,6 +178,15 @@ Refusal AddChangeFile(CoreSession& session, const ChangeFileName& name, const St
         }
         if (made == NewFile::Failed) break;
         session.changeFiles.lastPath = path;
+        // The switch that leaves cloud mode looks for change files after it
+        // wrote the settings; a writer looks at the settings after its file
+        // is there. One of the two sees the other, so no file stays unread.
+        if (!FolderSwitch(session, true)) {
+            session.changeFiles.folderLeftCloudMode = true;
+            // Gone already: the main site folded it, the change is stored.
+            if (!QFile::remove(path) && !QFileInfo::exists(path)) return {};
+            return Refusal::Stated(CloudModeLeftText());
+        }
         return {};
     }
     return Refusal::Of(RefusalReason::WriteFailed,
@@ -263,6 +280,44 @@ std::vector<OwnChangeFile> FindOwnChangeFiles(CoreSession& session, const QStrin
 
 void NoteChangeFileRead(CoreSession& session, int number) {
     RaiseTo(session.changeFiles.lastRead, number);
+}
+
+bool FolderInCloudMode(CoreSession& session) {
+    return FolderSwitch(session, session.folderSettings.cloudMode);
+}
+
+QStringList ChangeFilesInFolder(CoreSession& session) {
+    QStringList names;
+    if (session.dataFolder.path.isEmpty()) return names;
+    const QStringList entries =
+        QDir(session.dataFolder.path)
+            .entryList({QStringLiteral("dx_*")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& name : entries)
+        if (name.size() > 8 && name[7] == u'_' && QStringView(name).mid(3, 4).toInt() > 0) names << name;
+    return names;
+}
+
+QString CloudModeInUseText(const QStringList& changeFiles) {
+    const qsizetype n = changeFiles.size();
+    return QStringLiteral(
+               "Der Cloud-Modus kann im Moment nicht ausgeschaltet werden!\n\n"
+               "Im VELORIN-Ordner %1 noch %2 (%3%4), die das Synchronisierungsprogramm am Hauptstandort "
+               "noch nicht in die gemeinsamen Dateien übernommen hat. Ohne Cloud-Modus liest sie kein "
+               "Arbeitsplatz mehr, und ihre Änderungen gingen verloren.\n\n"
+               "Bitte an allen anderen Arbeitsplätzen nichts mehr speichern, warten, bis das Programm am "
+               "Hauptstandort alle Änderungsdateien übernommen und entfernt hat, und den Cloud-Modus dann "
+               "erneut ausschalten.")
+        .arg(n == 1 ? QStringLiteral("liegt") : QStringLiteral("liegen"),
+             n == 1 ? QStringLiteral("eine Änderungsdatei")
+                    : QString::number(n) + QStringLiteral(" Änderungsdateien"),
+             changeFiles.value(0), n > 1 ? QStringLiteral(", …") : QString());
+}
+
+QString CloudModeLeftText() {
+    return QStringLiteral(
+        "Der Cloud-Modus wurde soeben an einem anderen Arbeitsplatz ausgeschaltet.\n"
+        "Die Änderung wurde nicht gespeichert.\n\n"
+        "Der VELORIN-Ordner wird jetzt ohne Cloud-Modus geöffnet. Bitte danach erneut speichern.");
 }
 
 int SynchronisationActive(CoreSession& session) {

@@ -46,6 +46,13 @@ struct ChangeFileState {
     // when (on this computer's clock) that was read.
     qint64 folderClockAheadMs = 0;
     QDateTime folderClockReadAt;
+    // The folder's settings were found saying cloud mode is off: the next
+    // save or poll takes the folder as a plain shared folder.
+    bool folderLeftCloudMode = false;
+    // The poll reopens the folder once after the folder's switch changed.
+    bool reopenAfterSwitch = false;
+    // The time of dvconfig.vld when its cloud-mode switch was last read.
+    QString settingsSeenTimeText;
     StringList changeNotes{QStringLiteral("change")};  // saved as dvchange.vld
 };
 
@@ -113,6 +120,10 @@ StringList PresenceChangeLines(bool entry, const QString& employeeKey);
 // written through the file store's appointment save (kind A), enciphered
 // while enciphering is on. Leaves the path in session.changeFiles.lastPath.
 // The store's refusal when no file could be written (no partial file stays).
+// A file written while the folder's settings went out of cloud mode would be
+// read by nobody: it is removed again, folderLeftCloudMode is set, and the
+// refusal says CloudModeLeftText(); a file the main site folded and removed
+// meanwhile is stored.
 [[nodiscard]] Refusal AddChangeFile(CoreSession& session, const ChangeFileName& name, const StringList& lines,
                                     bool enciphered = false);
 
@@ -134,6 +145,19 @@ std::vector<OwnChangeFile> FindOwnChangeFiles(CoreSession& session, const QStrin
                                               const QString& month = QString());
 // The change file of this number was laid over a list here.
 void NoteChangeFileRead(CoreSession& session, int number);
+
+// ---- Leaving cloud mode --------------------------------------------------------
+// Whether dvconfig.vld, read afresh, switches cloud mode on; the session's own
+// switch when the file cannot be read.
+bool FolderInCloudMode(CoreSession& session);
+// The names of every change file in the folder, of every user and kind: the
+// changes that the synchronisation at the main site has not folded yet.
+QStringList ChangeFilesInFolder(CoreSession& session);
+// Why cloud mode cannot be switched off while these change files lie in the
+// folder, and what to do.
+QString CloudModeInUseText(const QStringList& changeFiles);
+// A writer whose change file would have been read by nobody.
+QString CloudModeLeftText();
 
 // ---- Synchronisation status ----------------------------------------------------
 // 1 while dxnum.vld exists and was modified within the last 10 minutes: by

@@ -13,9 +13,11 @@
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/lockfiles.h"
+#include "core/mainstate.h"
 #include "core/presence.h"
 #include "core/shownmonth.h"
 #include "core/viewdate.h"
+#include "core/viewwindows.h"
 #include "platform/clock.h"
 
 void WriteEventLogLine(CoreSession& session, const QString& text) {
@@ -293,6 +295,28 @@ void RestoreRememberedSelection(CoreSession& session) {
 
 }  // namespace
 
+bool FollowFolderCloudMode(CoreSession& session, bool readAlways) {
+    ChangeFileState& state = session.changeFiles;
+    if (session.dataFolder.path.isEmpty()) return false;
+    bool cloud = false;
+    if (session.folderSettings.cloudMode && state.folderLeftCloudMode) {
+        cloud = false;
+    } else {
+        const QString time = FileTimeText(session.catalogue.ConfigFilePath);
+        if (!readAlways && time == state.settingsSeenTimeText) return false;
+        cloud = FolderInCloudMode(session);
+        state.settingsSeenTimeText = time;
+        if (cloud == session.folderSettings.cloudMode) return false;
+    }
+    state.folderLeftCloudMode = false;
+    session.folderSettings.cloudMode = cloud;
+    SetSettingLine(session.folderSettings.settingsLines, QStringLiteral("cachemodus"),
+                   cloud ? QStringLiteral("an") : QStringLiteral("aus"));
+    ForgetPolledFiles(session);
+    state.reopenAfterSwitch = true;
+    return true;
+}
+
 std::vector<Refusal> PollChangedFiles(CoreSession& session) {
     PollState& p = session.poll;
     std::vector<Refusal> refusals;
@@ -301,7 +325,20 @@ std::vector<Refusal> PollChangedFiles(CoreSession& session) {
     p.pollTimeHint = QString::asprintf("%2.2d:%2.2d:%2.2d", now.hour(), now.minute(), now.second());
     p.clockCaption =
         CloudMode(session) ? p.pollTimeHint : QString::asprintf("%2.2d:%2.2d", now.hour(), now.minute());
+    if (!session.dataFolder.path.isEmpty()) {
+        FollowFolderCloudMode(session, false);
+        if (session.changeFiles.reopenAfterSwitch) {
+            session.changeFiles.reopenAfterSwitch = false;
+            session.pollCalls.folderReopening->ReopenDataFolder();
+        }
+    }
     CheckSynchronisation(session);
+    // The sign shows whenever cloud-mode saves are refused for want of
+    // synchronisation; the main window learns it from here.
+    if (const bool shown = SyncroImageShown(session); shown != session.main.status.syncMarkVisible) {
+        session.main.status.syncMarkVisible = shown;
+        ShowMainStatus(session);
+    }
     if (session.dataFolder.path.isEmpty()) return refusals;  // no folder opened yet
 
     const bool employeeCheckDue =

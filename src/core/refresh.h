@@ -193,6 +193,14 @@ struct PolledLists {
         "session.polledLists.neighbourMonths"};
 };
 
+// The folder's cloud-mode switch, as dvconfig.vld says it now (read afresh:
+// always when readAlways, else when its time changed; a change file refused
+// for a folder that left cloud mode says it too), holds here from now on: the
+// folder is taken as it now is, every polled file read anew, and the next
+// poll reopens the folder. True when the switch changed here. Every day save
+// calls it before it decides how to write, the poll at every look.
+bool FollowFolderCloudMode(CoreSession& session, bool readAlways);
+
 // The main window's RefreshChangedFiles: the poll, first step of every repaint.
 // What it met (a file that could not be created or read), in order, for the
 // caller to tell.

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "core/catalogue.h"
+#include "core/changefiles.h"
 #include "core/coresession.h"
 #include "core/filestore.h"
 #include "staff/employees.h"
@@ -213,6 +214,21 @@ OptionsSaveResult SaveSystemOptions(StaffLayer& session, const SystemOptionsInpu
     SetSettingLine(list, QStringLiteral("hir_urlaub"), OnOff(f.vacationInYearOverview));
     SetSettingLine(list, QStringLiteral("urladmin"), OnOff(f.vacationByAdministratorOnly));
     SetSettingLine(list, QStringLiteral("krankadmin"), OnOff(f.sickLeaveByAdministratorOnly));
+    // The main site's synchronisation folds the change files into the shared
+    // files and removes them; without cloud mode nobody reads them, so the
+    // switch waits until none lies in the folder.
+    const bool leavingCloudMode =
+        !f.cloudMode && SettingsReader(list).Switch(QStringLiteral("cachemodus"), false);
+    if (leavingCloudMode) {
+        if (const QStringList files = ChangeFilesInFolder(core); !files.isEmpty()) {
+            f.cloudMode = true;
+            return {OptionsSaveOutcome::CloudModeKept,
+                    {},
+                    OptionsField::None,
+                    0,
+                    {Refusal::Stated(CloudModeInUseText(files))}};
+        }
+    }
     SetSettingLine(list, QStringLiteral("cachemodus"), OnOff(f.cloudMode));
     if (f.cloudMode) {
         const QString counter = core.dataFolder.path + QStringLiteral("dxnum.vld");
@@ -246,5 +262,17 @@ OptionsSaveResult SaveSystemOptions(StaffLayer& session, const SystemOptionsInpu
                              OptionsField::None,
                              0};
     if (stored.refusal) result.refusals.push_back(stored.refusal);
+    if (!stored.saved || !leavingCloudMode) return result;
+    // A workstation that wrote a change file before it could see the switch
+    // keeps it (one that saw the switch takes its file back): cloud mode
+    // goes on, so that the file is folded and read; the rest stays saved.
+    if (const QStringList files = ChangeFilesInFolder(core); !files.isEmpty()) {
+        f.cloudMode = true;
+        SetSettingLine(list, QStringLiteral("cachemodus"), OnOff(true));
+        MarkedSave again = StoreSettings(session, {});
+        if (!again.saved) result.outcome = OptionsSaveOutcome::WriteFailed;
+        result.refusals.push_back(Refusal::Stated(CloudModeInUseText(files)));
+        if (again.refusal) result.refusals.push_back(again.refusal);
+    }
     return result;
 }

@@ -78,6 +78,8 @@ enum class OptionsField {
 enum class OptionsSaveOutcome {
     Invalid,             // refused or put into the error line; the window stays open
     CloudCounterFailed,  // dxnum.vld not creatable: nothing written, the window closes
+    CloudModeKept,       // change files lie in the folder: nothing written, cloud mode stays on, the
+                         // window stays open
     WriteFailed,         // dvconfig.vld not written: the window stays open, no change marker
     Saved,
 };

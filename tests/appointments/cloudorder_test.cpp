@@ -11,6 +11,7 @@
 
 #include "app/unitimplementers.h"
 #include "appointments/daystore.h"
+#include "cloudworkstation.h"
 #include "core/catalogue.h"
 #include "core/employeelists.h"
 #include "core/foldersettings.h"
@@ -48,15 +49,8 @@ class Station {
         units_ = std::make_unique<UnitImplementers>(*session_);
         units_->Connect();
         Session& s = *session_;
-        s.user.userName = QStringLiteral("tester");
-        s.user.computerName = computer_;
+        PlaceWorkstation(s, computer_, folder_);
         s.user.userPrivilege = 1;
-        s.view.todayYear = s.view.shownYear = 2024;
-        s.view.todayMonth = s.view.shownMonth = 3;
-        s.view.todayDay = s.view.shownDay = 12;
-        s.dataFolder.path = folder_;
-        BuildCatalogue(s);
-        s.dataFolder.employeeFilePath = folder_ + QStringLiteral("dvma3.vld");
         s.folderSettings.cloudMode = true;
         s.workstation.showPresenceLamp = true;
         s.workstation.workstationEmployee = QStringLiteral("AB");

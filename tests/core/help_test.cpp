@@ -196,3 +196,20 @@ TEST_F(HelpTest, ANewDataFolderReceivesTheHelpFile) {
 }
 
 }  // namespace
+
+// The cloud-mode page says what the main site's program must do for no save
+// to be lost, what two computers changing one day meet, and how cloud mode
+// goes off.
+TEST_F(HelpTest, TheCloudPageSaysTheMainSitesPart) {
+    Write(DataPath(kName), BuiltIn(), QDateTime::currentDateTime());
+    ASSERT_EQ(Open(360), HelpOpenResult::Shown);
+    const QString root = QStringLiteral(":") + QString::fromLatin1(kHelpResourceRoot) + u'/';
+    const QString page = QString::fromUtf8(Bytes(root + HelpPageOfTopic(360)));
+    for (const char* says : {"in der Reihenfolge ihrer laufenden Nummern", "0001 kommt also nach 9998",
+                             "nie in der Reihenfolge ihrer Ankunft oder ihrer Dateizeiten",
+                             "in die erste Zeile von dxnum.vld die zuletzt übernommene Nummer",
+                             "bevor es die übernommenen Dateien entfernt",
+                             "Die später übernommene Tageszeile ersetzt die andere",
+                             "erst ausschalten, wenn keine Änderungsdatei"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(says))) << says;
+}

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include "app/mainform.h"
@@ -300,6 +302,36 @@ TEST_F(MessageWindowsTest, CannedNoticesSetTextHeightAndPicture) {
 }
 
 // The account look: fixed pitch, taller text and the colour chip, all undone on closing.
+// A notice longer than the window's start height is shown whole: the text
+// grows the window, centred text is never cut at its top or bottom; a short
+// one keeps the start size.
+TEST_F(MessageWindowsTest, ANoticeShowsItsWholeText) {
+    TZeigeBotschaftForm& notice = *mainWindow->zeigeBotschaftForm();
+    QString longest;
+    for (int i = 1; i <= 30; ++i) longest += QStringLiteral("Zeile %1 eines langen Hinweises\n").arg(i);
+    struct Case {
+        QString text;
+        bool grows;
+    } cases[] = {{QStringLiteral("Kurz."), false}, {NoSyncNotice().text, true}, {longest, true}};
+    for (const Case& c : cases) {
+        bool checked = false;
+        ScopedModalHook hook([&](QDialog&) {
+            QLabel& label = *notice.BotschaftLabel;
+            EXPECT_GE(label.height(), label.heightForWidth(label.width())) << c.text.toStdString();
+            EXPECT_EQ(label.height() > 72, c.grows) << c.text.toStdString();
+            EXPECT_GE(notice.OKBtn->y(), label.geometry().bottom());
+            EXPECT_LE(notice.OKBtn->geometry().bottom(), notice.height());
+            if (const QScreen* screen = QGuiApplication::primaryScreen())
+                EXPECT_LE(notice.height(), screen->availableGeometry().height());
+            checked = true;
+            notice.OKBtn->click();
+        });
+        ShowNotice(c.text);
+        EXPECT_TRUE(checked);
+        EXPECT_EQ(notice.BotschaftLabel->height(), 72);
+    }
+}
+
 TEST_F(MessageWindowsTest, AccountLookIsUndoneOnClosing) {
     TZeigeBotschaftForm& notice = *mainWindow->zeigeBotschaftForm();
     const QFont startFont = notice.BotschaftLabel->font();

@@ -351,6 +351,50 @@ TEST_F(OptionsWindowTest, ACloudCounterThatCannotBeCreatedWritesNothingAndPutsBa
     EXPECT_FALSE(Exists("~dvconfig.vld"));
 }
 
+// Without cloud mode nobody reads change files: the switch goes off only
+// once the main site has folded and removed every one; until then the window
+// says why and what to do, stays open with the box on, and writes nothing.
+TEST_F(OptionsWindowTest, CloudModeGoesOffOnlyOnceNoChangeFileIsLeft) {
+    WriteDataFile("dvconfig.vld", kConfig + QStringList{"cachemodus=an"});
+    WriteDataFile("dxnum.vld", {});
+    ASSERT_FALSE(ReloadSettings(session()));
+    ApplySystemSettings(session());
+    ASSERT_TRUE(session().folderSettings.cloudMode);
+    const QString pending = "dx_0007_1202403_anna_PC-B_05__AB.vld";
+    WriteDataFile(pending, {"vorher20240305AB=keinTermin", "20240305AB=E08000900#"});
+    const QByteArray before = ReadRaw("dvconfig.vld");
+    bool open = false, boxOn = false;
+    WhileOptionsShown([&](TZRaumForm& w) {
+        w.VonEdit->setText("6");
+        w.CacheModusCBox->click();
+        Save(w);
+        open = w.isVisible();
+        boxOn = w.CacheModusCBox->isChecked();
+        w.CancelBtn->click();
+    });
+    EXPECT_TRUE(open);
+    EXPECT_TRUE(boxOn);
+    ASSERT_EQ(messages.Texts().size(), 1);
+    const QString told = messages.Texts().first();
+    for (const char* part : {"nicht ausgeschaltet", "eine Änderungsdatei",
+                             "dx_0007_1202403_anna_PC-B_05__AB.vld", "Hauptstandort", "erneut ausschalten"})
+        EXPECT_TRUE(told.contains(QString::fromUtf8(part))) << part << "\n" << told.toStdString();
+    EXPECT_EQ(ReadRaw("dvconfig.vld"), before);
+    EXPECT_TRUE(Exists(pending));
+    EXPECT_TRUE(session().folderSettings.cloudMode);
+    EXPECT_EQ(session().systemSettings.viewHoursFrom, 700);
+
+    // Folded and removed at the main site: now it goes off.
+    ASSERT_TRUE(QFile::remove(DataPath(pending)));
+    WhileOptionsShown([&](TZRaumForm& w) {
+        w.CacheModusCBox->click();
+        Save(w);
+    });
+    EXPECT_EQ(messages.Texts().size(), 1);
+    EXPECT_TRUE(Lines("dvconfig.vld").contains("cachemodus=aus"));
+    EXPECT_FALSE(session().folderSettings.cloudMode);
+}
+
 TEST_F(OptionsWindowTest, AFailedWriteKeepsTheWindowOpenWithoutChangeMarker) {
     QFile::remove(DataPath("dvconfig.vld"));
     ASSERT_TRUE(QDir(dataFolder).mkdir("dvconfig.vld"));  // a folder where the file belongs

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <algorithm>
 
 #include "core/colours.h"
 #include "core/forms/modal.h"
@@ -121,8 +122,18 @@ void TZeigeBotschaftForm::ShowText(const QString& text) {
     ShowModal(*this);
 }
 
+void TZeigeBotschaftForm::FitLabelToText() {
+    // A text longer than the label's height would be cut at both ends (it is
+    // centred): the label grows to the text, never beyond the screen.
+    int height = std::max(BotschaftLabel->height(), BotschaftLabel->heightForWidth(kLabelWidth) + 8);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        height = std::min(height, screen->availableGeometry().height() - kLabelTop - 44);
+    if (height != BotschaftLabel->height()) SetLabelHeight(height);
+}
+
 void TZeigeBotschaftForm::showEvent(QShowEvent* event) {
     ColourTitleStrip(Label1);
+    FitLabelToText();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
     KeepOnScreen(this);

@@ -39,6 +39,7 @@ class TZeigeBotschaftForm : public QDialog {
   private:
     void ResetToStart();
     void SetLabelHeight(int height);
+    void FitLabelToText();
     void PrepareCanned(const struct CannedNotice& notice);
     void ApplyLook(const struct NoticeLook& look);
 };

@@ -470,6 +470,9 @@ void TZRaumForm::SaveBtnClick() {
         case OptionsSaveOutcome::CloudCounterFailed:
             reject();
             return;
+        case OptionsSaveOutcome::CloudModeKept:
+            ShowSwitches();
+            return;
         case OptionsSaveOutcome::Saved:
             saved_ = true;
             ShowMainStatus(session_);

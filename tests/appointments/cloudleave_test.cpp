@@ -1,0 +1,395 @@
+// Cloud mode switched off while other workstations keep saving: workstations
+// B and C save and delete days, each in a process of its own, a stand-in for
+// the main site's synchronisation folds the change files into the month and
+// its history in number order and removes them, and workstation A switches
+// cloud mode off in the system options. No day and no deletion stored before
+// or after the switch may be missing from any view, also after a restart.
+#include <unistd.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "app/unitimplementers.h"
+#include "appointments/daystore.h"
+#include "cloudworkstation.h"
+#include "core/catalogue.h"
+#include "core/changefiles.h"
+#include "core/changehistory.h"
+#include "core/foldersettings.h"
+#include "core/lockfiles.h"
+#include "core/refresh.h"
+#include "core/shownmonth.h"
+#include "core/systemsettings.h"
+#include "core/useridentity.h"
+#include "core/viewdate.h"
+#include "platform/clock.h"
+#include "session/session.h"
+#include "sharedmonth.h"
+#include "staff/systemoptions.h"
+#include "support/testenv.h"
+
+namespace {
+
+// Days of the month that no station touches, and one day of each station's
+// employee stored before the run that it deletes, before and after the switch.
+const QStringList kStartMonth = {"20240301EF=E08000900Fest#", "20240329AB=E08000900alt#",
+                                 "20240330AB=E08000900alt#", "20240329CD=E08000900alt#",
+                                 "20240330CD=E08000900alt#"};
+
+QStringList LinesOf(const QByteArray& bytes) {
+    QString text = QString::fromUtf8(bytes);
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    return text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
+
+// Written under another name and renamed into place: a reader never sees half of it.
+bool WriteWhole(const QString& path, const QStringList& lines) {
+    const QString temp = path + QStringLiteral(".neu");
+    QFile f(temp);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    f.write(Utf8FileBytes(lines));
+    f.close();
+    return ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) == 0;
+}
+
+// The stand-in for the main site's synchronisation program, one round: the
+// whole change files in number order (a file not yet whole ends the round)
+// laid over the month and appended to its history under both locks, the
+// counter file set to the last number folded, then the files removed.
+bool FoldChangeFiles(const QString& folder, int& lastFolded) {
+    QStringList names;
+    for (const QString& name : QDir(folder).entryList({QStringLiteral("dx_*")}, QDir::Files, QDir::Name))
+        if (name.size() > 8 && name[7] == u'_') names << name;
+    if (names.isEmpty()) return true;
+    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        return a.mid(3, 4).toInt() < b.mid(3, 4).toInt();
+    });
+    QFile monthLock(folder + QStringLiteral("~dv202403.vld")),
+        historyLock(folder + QStringLiteral("~gv202403.vld"));
+    if (!monthLock.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return true;
+    if (!historyLock.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        monthLock.remove();
+        return true;
+    }
+    const auto read = [&](const QString& name) {
+        QFile f(folder + name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    QStringList month = LinesOf(read(QStringLiteral("dv202403.vld")));
+    QStringList history = LinesOf(read(QStringLiteral("gv202403.vld")));
+    QStringList folded;
+    for (const QString& name : names) {
+        // A file younger than 20 ms may still be written: it
+        // waits for the next round, as a folder watcher lets a file settle.
+        const QFileInfo info(folder + name);
+        if (info.lastModified().msecsTo(QDateTime::currentDateTime()) < 20) break;
+        const QByteArray bytes = read(name);
+        if (!bytes.endsWith("\r\n")) break;
+        const QStringList lines = LinesOf(bytes);
+        if (name[8] == u'1' && lines.size() > 1 && lines[0].startsWith(QLatin1String("vorher"))) {
+            const QString key = lines[0].mid(6, lines[0].indexOf(u'=') - 6);
+            if (lines[1].startsWith(key + u'=')) {
+                month.erase(std::remove_if(month.begin(), month.end(),
+                                           [&](const QString& l) { return l.startsWith(key + u'='); }),
+                            month.end());
+                if (lines[1] != key + QStringLiteral("=delete")) month << lines[1];
+            }
+        } else if (name[8] == u'A') {
+            history << lines;
+        }
+        folded << name;
+        lastFolded = name.mid(3, 4).toInt();
+    }
+    bool written = true;
+    if (!folded.isEmpty()) {
+        written = WriteWhole(folder + QStringLiteral("dv202403.vld"), month) &&
+                  WriteWhole(folder + QStringLiteral("gv202403.vld"), history) &&
+                  WriteWhole(folder + QStringLiteral("dxnum.vld"), {QString::asprintf("%4.4i", lastFolded)});
+        if (written)
+            for (const QString& name : folded) QFile::remove(folder + name);
+    }
+    historyLock.remove();
+    monthLock.remove();
+    return written;
+}
+
+// The stand-in runs until stop exists (or the test is gone), folds while the
+// folder is in cloud mode, and keeps the counter file fresh.
+int MainSite(const QString& folder, const QString& stop, pid_t test) {
+    int lastFolded = 0;
+    QElapsedTimer fresh, running;
+    fresh.start();
+    running.start();
+    while (!QFile::exists(stop)) {
+        if (::getppid() != test || running.elapsed() > 180000) return 4;
+        // A folder out of cloud mode is no longer synchronised: nothing is folded.
+        QFile settings(folder + QStringLiteral("dvconfig.vld"));
+        const bool cloud =
+            settings.open(QIODevice::ReadOnly) && !settings.readAll().contains("cachemodus=aus");
+        if (cloud && !FoldChangeFiles(folder, lastFolded)) return 1;
+        if (fresh.elapsed() > 500) {
+            WriteWhole(folder + QStringLiteral("dxnum.vld"), {QString::asprintf("%4.4i", lastFolded)});
+            fresh.restart();
+        }
+        ::usleep(3000);
+    }
+    return 0;
+}
+
+// One program on one computer, started as a program starts: cloud mode as
+// the folder's settings say.
+class Workstation {
+  public:
+    Workstation(const QString& computer, const QString& folder) {
+        session_ = std::make_unique<Session>();
+        units_ = std::make_unique<UnitImplementers>(*session_);
+        units_->Connect();
+        Session& s = *session_;
+        PlaceWorkstation(s, computer, folder);
+        EXPECT_FALSE(ReloadSettings(s));
+        ApplySystemSettings(s);
+        Read();
+    }
+    ~Workstation() { units_.reset(); }
+
+    // The change poll with every check due (the clock runs as it does).
+    void Read() {
+        session_->poll.lastEmployeeCheckSecond = session_->poll.lastMonthCheckSecond = -100;
+        (void)PollChangedFiles(*session_);
+    }
+    // The day saved as the editor saves it, with its change records.
+    DaySaveOutcome SaveDay(const QString& key, const QString& value) {
+        Session& s = *session_;
+        DayChange change;
+        change.key = key;
+        change.newLine = value.isEmpty() ? QString() : key + u'=' + value;
+        change.itemCount = int(value.count(u'#'));
+        const int old = s.shownMonth.monthEntries.IndexOfName(key);
+        if (old >= 0)
+            change.changeRecords =
+                DeletionRecordsOfDayLine(s, s.shownMonth.monthEntries[old], QStringLiteral("TA"));
+        if (!value.isEmpty())
+            change.changeRecords += RecordsOfDayLine(s, change.newLine, kRecordNew, QStringLiteral("TA"));
+        return StoreDay(s, change, nullptr);
+    }
+    // Saved again after a look, until stored, as a user does when told the
+    // month is being saved elsewhere or cloud mode just went off; whether the
+    // save that stored was a cloud-mode one, nothing when none stored.
+    std::optional<bool> Store(const QString& key, const QString& value) {
+        for (int attempt = 0; attempt < 300; ++attempt) {
+            Read();
+            // A user deletes only a day he sees: a look made while the main
+            // site folded may miss it for a moment.
+            if (value.isEmpty() && session_->shownMonth.monthEntries.IndexOfName(key) < 0) {
+                ::usleep(5000);
+                continue;
+            }
+            const bool cloud = session_->folderSettings.cloudMode;
+            const DaySaveOutcome saved = SaveDay(key, value);
+            if (saved.result == DaySaveResult::Stored) return cloud;
+            lastRefused.clear();
+            for (const Refusal& r : saved.refusals) lastRefused << RefusalText(r);
+            ::usleep(5000);
+        }
+        return std::nullopt;
+    }
+    QStringList Month() const {
+        QStringList days = session_->shownMonth.monthEntries.Lines();
+        days.sort();
+        return days;
+    }
+    Session& session() { return *session_; }
+    QStringList lastRefused;  // what the last refused save told
+
+  private:
+    std::unique_ptr<Session> session_;
+    std::unique_ptr<UnitImplementers> units_;
+};
+
+// Station n (1: PC-B for AB, 2: PC-C for CD) saves days 1..days of its
+// employee and deletes every fourth one two days back and its days stored
+// before the run; each save is tried again until it is stored, as a user
+// does when told. Every stored save is reported ("C" in cloud mode, "P"
+// without, then the line or "key="). Done, it waits for the other station
+// and writes its view.
+int Station(int n, const QString& folder, int days) {
+    Clock::ClearFixed();
+    const QString employee = n == 1 ? QStringLiteral("AB") : QStringLiteral("CD");
+    Workstation w(n == 1 ? QStringLiteral("PC-B") : QStringLiteral("PC-C"), folder);
+    QFile out(folder + QStringLiteral("station%1.txt").arg(n));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Append)) return 2;
+    int failures = 0;
+    const auto store = [&](int day, const QString& value) {
+        const QString key = QString::asprintf("202403%.2i", day) + employee;
+        const std::optional<bool> cloud = w.Store(key, value);
+        if (!cloud) {
+            ++failures;
+            out.write("-" + key.toUtf8() + " " + w.lastRefused.join(u'|').toUtf8().replace('\n', ' ') + "\n");
+            return;
+        }
+        out.write((*cloud ? "C" : "P") + key.toUtf8() + "=" + value.toUtf8() + "\n");
+        out.flush();
+    };
+    for (int day = 1; day <= days; ++day) {
+        store(day, QString::asprintf("E%.2i00%.2i00S%i#", 6 + day % 10, 7 + day % 10, n));
+        if (day % 4 == 0) store(day - 2, QString());
+        if (day == 2) store(29, QString());
+        if (day == days) store(30, QString());
+        ::usleep(40000);
+    }
+    QFile(folder + QStringLiteral("station%1.done").arg(n)).open(QIODevice::WriteOnly);
+    const QString other = folder + QStringLiteral("station%1.done").arg(3 - n);
+    for (int i = 0; i < 6000 && !QFile::exists(other); ++i) ::usleep(10000);
+    ::usleep(50000);
+    w.Read();
+    QFile view(folder + QStringLiteral("station%1.view").arg(n));
+    if (!view.open(QIODevice::WriteOnly)) return 3;
+    view.write(w.Month().join(u'\n').toUtf8());
+    return failures;
+}
+
+class CloudLeave : public VelorinTest {
+  protected:
+    QString folder;
+
+    void SetUp() override {
+        VelorinTest::SetUp();
+        folder = tempRoot.path() + QStringLiteral("/wolke/");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        Put("dvma3.vld", {"AB", "CD", "EF"});
+        Put("dv202403.vld", kStartMonth);
+        Put("de202403.vld", {});
+        Put("gv202403.vld", {});
+        Put("dvanwe.vld", {});
+        Put("dvwtermin.vld", {});
+        Put("dvmapass.vld", {"AB=mivo", "CD=mivo", "EF=mivo"});
+        Put("dxnum.vld", {});
+        Put("dvconfig.vld", {"dbversion=13081", "zeitraum_von=7", "zeitraum_bis=17", "arbzeit_von=800",
+                             "arbzeit_bis=1630", "ganztags_std=8.0", "cachemodus=an"});
+    }
+    void Put(const QString& name, const QStringList& lines) {
+        QFile f(folder + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(Utf8FileBytes(lines));
+    }
+    QStringList Read(const QString& name) {
+        QFile f(folder + name);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts)
+                                           : QStringList();
+    }
+
+    // A switches cloud mode off in the system options window, again and
+    // again while it is refused; the texts it was told.
+    QStringList SwitchOff(Workstation& a) {
+        Session& s = a.session();
+        QStringList told;
+        QElapsedTimer trying;
+        trying.start();
+        while (trying.elapsed() < 60000) {
+            HeldLock lock(s, s.catalogue.ConfigLockName);
+            EXPECT_TRUE(lock.Held());
+            EXPECT_FALSE(ReloadSettings(s));
+            SystemOptionsInput in;
+            const SystemOptionsShown shown = ShowSystemOptions(s);
+            in.viewFrom = shown.viewFrom;
+            in.viewTo = shown.viewTo;
+            in.workFrom = QStringLiteral("8");
+            in.workFromMinutes = QStringLiteral("00");
+            in.workTo = QStringLiteral("16");
+            in.workToMinutes = QStringLiteral("30");
+            in.fullDayHours = shown.fullDayHours;
+            in.kindNames = shown.kindNames;
+            in.frameColour = s.folderSettings.frameColour;
+            s.folderSettings.cloudMode = false;
+            const OptionsSaveResult r = SaveSystemOptions(s, in);
+            for (const Refusal& refusal : r.refusals) told << RefusalText(refusal);
+            if (r.outcome == OptionsSaveOutcome::Saved && !s.folderSettings.cloudMode) break;
+            EXPECT_NE(r.outcome, OptionsSaveOutcome::WriteFailed);
+            EXPECT_FALSE(lock.Release());
+            ::usleep(2000);
+        }
+        return told;
+    }
+};
+
+}  // namespace
+
+TEST_F(CloudLeave, NoDayOrDeletionIsLostWhenCloudModeGoesOffWhileOthersSave) {
+    const QString stop = folder + QStringLiteral("stop");
+    const int days = 24;
+    const pid_t test = ::getpid();
+    const pid_t mainSite = RunInChild([&] { return MainSite(folder, stop, test); });
+    const pid_t b = RunInChild([&] { return Station(1, folder, days); });
+    const pid_t c = RunInChild([&] { return Station(2, folder, days); });
+    // However the test ends, the other processes end with it.
+    struct Ending {
+        QString stop;
+        pid_t b, c, mainSite;
+        int codes[3] = {-1, -1, -1};
+        bool ended = false;
+        void End() {
+            if (ended) return;
+            ended = true;
+            codes[0] = ExitCodeOf(b);
+            codes[1] = ExitCodeOf(c);
+            QFile(stop).open(QIODevice::WriteOnly);
+            codes[2] = ExitCodeOf(mainSite);
+        }
+        ~Ending() { End(); }
+    } ending{stop, b, c, mainSite};
+
+    Clock::ClearFixed();
+    Workstation a(QStringLiteral("PC-A"), folder);
+    ASSERT_TRUE(a.session().folderSettings.cloudMode);
+    // Both stations have stored some days in cloud mode.
+    for (int i = 0; i < 3000 && (Read("station1.txt").size() < 6 || Read("station2.txt").size() < 6); ++i)
+        ::usleep(10000);
+    const QStringList told = SwitchOff(a);
+    ASSERT_FALSE(a.session().folderSettings.cloudMode) << told.join("\n").toStdString();
+    for (const QString& text : told) EXPECT_TRUE(text.contains("nicht ausgeschaltet")) << text.toStdString();
+    // A stores a day of its own in the folder as it now is.
+    EXPECT_EQ(a.Store(QStringLiteral("20240320EF"), QStringLiteral("E09001000A#")),
+              std::optional<bool>(false));
+
+    ending.End();
+    EXPECT_EQ(ending.codes[0], 0) << "PC-B";
+    EXPECT_EQ(ending.codes[1], 0) << "PC-C";
+    EXPECT_EQ(ending.codes[2], 0) << "main site";
+
+    // What every save reported, laid over the month in its order.
+    std::map<QString, QString> model;
+    for (const QString& line : kStartMonth) model[KeyOf(line)] = line;
+    model[QStringLiteral("20240320EF")] = QStringLiteral("20240320EF=E09001000A#");
+    int inCloud = 0, plain = 0;
+    for (const QString& file : {QStringLiteral("station1.txt"), QStringLiteral("station2.txt")})
+        for (const QString& report : Read(file)) {
+            EXPECT_NE(report[0], u'-') << report.toStdString();
+            if (report[0] == u'-') continue;
+            (report[0] == u'C' ? inCloud : plain)++;
+            const QString line = report.mid(1);
+            if (line.endsWith(u'='))
+                model.erase(KeyOf(line));
+            else
+                model[KeyOf(line)] = line;
+        }
+    EXPECT_GT(inCloud, 0);
+    EXPECT_GT(plain, 0);
+    QStringList expected;
+    for (const auto& [key, line] : model) expected << line;
+    expected.sort();
+
+    EXPECT_EQ(Read("station1.view"), expected) << "PC-B";
+    EXPECT_EQ(Read("station2.view"), expected) << "PC-C";
+    a.Read();
+    EXPECT_EQ(a.Month(), expected) << "PC-A";
+    for (const char* computer : {"PC-A", "PC-B", "PC-C"}) {
+        Workstation restarted(QString::fromLatin1(computer), folder);
+        EXPECT_FALSE(restarted.session().folderSettings.cloudMode) << computer;
+        EXPECT_EQ(restarted.Month(), expected) << computer << " after a restart";
+    }
+    EXPECT_TRUE(ChangeFilesInFolder(a.session()).isEmpty());
+}
