@@ -207,6 +207,7 @@ void TFtpUploadThread::FtpThreadUploadFiles() {
         return;
     }
     bool navigation = false;
+    PagesHeldBack held;
     UploadProgress progress(JobList);
     for (; position_ < JobList.size(); ++position_) {
         if (cancel_) return;
@@ -227,13 +228,15 @@ void TFtpUploadThread::FtpThreadUploadFiles() {
             if (value == kNavigationFile) navigation = true;
             const QString local = LocalUploadPath(base, value);
             bool uploaded = false;
-            if (local.isEmpty()) {
+            if (local.isEmpty() || held.Holds(value)) {
                 AddFailedFile(FailedUploads, line);
+                held.NotSent(value);
             } else if (QFile::exists(local)) {
                 uploaded = IsAccessFilePath(value) ? PutAccessFile(local, value) : Put(local, value);
                 if (!uploaded) {
                     if (cancel_) return;
                     AddFailedFile(FailedUploads, line);
+                    held.NotSent(value);
                 }
             }
             if (const QString done = progress.FileHandled(uploaded); !done.isEmpty()) SyncLogLine(done);

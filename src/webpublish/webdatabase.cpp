@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "core/busycursor.h"
 #include "core/catalogue.h"
@@ -101,6 +102,57 @@ void CollectChangedFiles(const QString& localFolder, const QString& remoteFolder
         db.Set(name, time);
         entries.append({name, time});
     }
+}
+
+void OrderForUpload(QStringList& uploadLines, const WebDatabase& sent) {
+    // In a folder: the files no page, the new pages, the pages the server
+    // holds, the start page last.
+    const auto fileRank = [&sent](const QString& line) {
+        const QString path = line.mid(4);
+        if (!path.endsWith(QLatin1String(".html"))) return 0;
+        if (path == kNavigationFile) return 3;
+        return sent.Has(path.mid(path.lastIndexOf(u'/') + 1)) ? 2 : 1;
+    };
+    // Folder by folder as collected, so that the files of one folder still go
+    // up one after another: the new month folders, the start folder's new
+    // files, the folders the server holds, the start folder's other pages.
+    QStringList head, folderOrder;
+    QHash<QString, QStringList> blocks;
+    QHash<QString, QString> folderLines;
+    for (const QString& line : uploadLines) {
+        const QString path = line.mid(4);
+        if (line.startsWith(QLatin1String("dir="))) {
+            folderLines.insert(path, line);
+            if (!folderOrder.contains(path)) folderOrder << path;
+            continue;
+        }
+        if (!line.startsWith(QLatin1String("dat="))) {
+            head << line;
+            continue;
+        }
+        QString folder = path.left(path.lastIndexOf(u'/'));
+        const bool root = !folder.section(u'/', -1).startsWith(QLatin1String("dir_"));
+        if (root && fileRank(line) >= 2) folder += QStringLiteral("/*");  // the start folder's second part
+        if (!folderOrder.contains(folder)) folderOrder << folder;
+        blocks[folder] << line;
+    }
+    const auto folderRank = [&](const QString& folder) {
+        if (folder.endsWith(QLatin1String("/*"))) return 3;
+        if (!folder.section(u'/', -1).startsWith(QLatin1String("dir_"))) return 1;
+        return sent.Has(folder) && sent.Value(folder) != QLatin1String("0") ? 2 : 0;
+    };
+    std::stable_sort(folderOrder.begin(), folderOrder.end(),
+                     [&](const QString& a, const QString& b) { return folderRank(a) < folderRank(b); });
+    QStringList ordered = head;
+    for (const QString& folder : folderOrder) {
+        if (folderLines.contains(folder)) ordered << folderLines.value(folder);
+        QStringList files = blocks.value(folder);
+        std::stable_sort(files.begin(), files.end(), [&fileRank](const QString& a, const QString& b) {
+            return fileRank(a) < fileRank(b);
+        });
+        ordered << files;
+    }
+    uploadLines = ordered;
 }
 
 WebDbLoad LoadWebDatabase(WebPublishLayer& session, StringList& lines) {

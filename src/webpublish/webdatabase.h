@@ -44,6 +44,18 @@ class WebDatabase {
 void CollectChangedFiles(const QString& localFolder, const QString& remoteFolder, WebDatabase& db,
                          QStringList& uploadLines, WebDbEntries& entries, UploadCounters& counters);
 
+// Puts the "dir=" and "dat=" lines of uploadLines (the account lines ahead
+// of them stay) into the order in which a run stopped anywhere leaves no page
+// a visitor can reach linking to a file the server lacks: the new month
+// folders, the start folder's new files, the folders the server holds, the
+// start folder's other pages with the start page last; in each folder the
+// files that are no pages, the new pages, the pages the server holds. New
+// pages link to one another (a day to the next, a month's pages to its
+// navigation pages and back), so until all of them are there only they may
+// lack what they link to, and no page the server held before leads to them.
+// sent names what the server was sent before (files by name, folders by path).
+void OrderForUpload(QStringList& uploadLines, const WebDatabase& sent);
+
 enum class WebDbLoad { Missing, Loaded, Failed };
 [[nodiscard]] WebDbLoad LoadWebDatabase(WebPublishLayer& session, StringList& lines);
 

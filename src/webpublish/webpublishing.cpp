@@ -110,6 +110,7 @@ UploadOutcome UploadChanges(WebPublishContext& ctx, const SiteContext& site, Upl
                 LogColour::Red);
         return UploadOutcome::NoWebDatabase;
     }
+    const WebDatabase sent(lines);
     if (mode == UploadMode::AllFiles) lines.Clear();
     WebDatabase db(lines);
     PendingUpload& run = state.pending;
@@ -121,6 +122,7 @@ UploadOutcome UploadChanges(WebPublishContext& ctx, const SiteContext& site, Upl
                      QStringLiteral("ftppasswort=") + WebPassword(settings),
                      QStringLiteral("velorindir=") + settings.localWebFolder};
     CollectChangedFiles(site.root, state.remoteStartFolder, db, list, run.entries, run.counters);
+    OrderForUpload(list, sent);
     state.uploadList = list;
     Log(state, QString::asprintf("  Gesamtgröße der hochzuladenden Dateien = %6.3f MB",
                                  run.counters.bytes / 1048576));

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -673,30 +674,60 @@ TEST_F(WholeSite, AChangedPinRewritesAndUploadsOnlyTheFilesWhoseBytesChanged) {
 }
 
 namespace {
-// The links of the pages below folder that lead to no file: each href and
-// src of every page (hidden folders aside), as the page's folder resolves it.
-// Links to another site, a mail address or a script are no files of it.
-QStringList BrokenLinks(const QString& folder) {
+// The links of page (below folder) to files of the site, as the page's
+// folder resolves them, each with the path it names. Links to another site,
+// a mail address or a script are no files of it.
+QList<std::pair<QString, QString>> SiteLinksOf(const QString& folder, const QString& page) {
     static const QRegularExpression link(QStringLiteral("\\b(?:href|src)\\s*=\\s*[\"']([^\"']*)[\"']"),
                                          QRegularExpression::CaseInsensitiveOption);
+    QList<std::pair<QString, QString>> out;
+    QFile file(page);
+    if (!file.open(QIODevice::ReadOnly)) return out;
+    const QString text = QString::fromUtf8(file.readAll());
+    for (QRegularExpressionMatchIterator m = link.globalMatch(text); m.hasNext();) {
+        const QString target = m.next().captured(1).section(u'#', 0, 0).section(u'?', 0, 0);
+        if (target.isEmpty() || target.contains(u':') || target.contains(u'$')) continue;
+        const QString path =
+            target.startsWith(u'/') ? folder + target : QFileInfo(page).absolutePath() + u'/' + target;
+        out.append({target, QDir::cleanPath(path)});
+    }
+    return out;
+}
+
+// The links of the pages below folder that lead to no file: each href and
+// src of every page (hidden folders aside).
+QStringList BrokenLinks(const QString& folder) {
     QStringList broken;
     QDirIterator it(folder, {"*.html"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString page = it.next();
         if (page.mid(folder.size()).contains("/.")) continue;
-        QFile file(page);
-        if (!file.open(QIODevice::ReadOnly)) {
+        if (!QFileInfo(page).isReadable()) {
             broken << page + " (unreadable)";
             continue;
         }
-        const QString text = QString::fromUtf8(file.readAll());
-        for (QRegularExpressionMatchIterator m = link.globalMatch(text); m.hasNext();) {
-            const QString target = m.next().captured(1).section(u'#', 0, 0).section(u'?', 0, 0);
-            if (target.isEmpty() || target.contains(u':') || target.contains(u'$')) continue;
-            const QString path =
-                target.startsWith(u'/') ? folder + target : QFileInfo(page).absolutePath() + u'/' + target;
-            if (!QFileInfo(QDir::cleanPath(path)).isFile())
+        for (const auto& [target, path] : SiteLinksOf(folder, page))
+            if (!QFileInfo(path).isFile()) broken << page.mid(folder.size() + 1) + " -> " + target;
+    }
+    return broken;
+}
+
+// The broken links of the pages a visitor reaches below folder from the
+// pages named by from (relative to folder) that are there, link by link.
+QStringList BrokenLinksReachedFrom(const QString& folder, const QStringList& from) {
+    QStringList broken, queue;
+    QSet<QString> seen;
+    for (const QString& page : from)
+        if (QFileInfo(folder + u'/' + page).isFile()) queue << QDir::cleanPath(folder + u'/' + page);
+    while (!queue.isEmpty()) {
+        const QString page = queue.takeFirst();
+        if (seen.contains(page)) continue;
+        seen.insert(page);
+        for (const auto& [target, path] : SiteLinksOf(folder, page)) {
+            if (!QFileInfo(path).isFile())
                 broken << page.mid(folder.size() + 1) + " -> " + target;
+            else if (path.endsWith(".html"))
+                queue << path;
         }
     }
     return broken;
@@ -848,7 +879,7 @@ class StoppedSiteRuns : public WholeSite {
         QStringList differing;
         for (auto it = fresh.cbegin(); it != fresh.cend(); ++it)
             if (sent.contains(it.key()) && sent.value(it.key()) != it.value()) differing << it.key();
-        EXPECT_EQ(differing, QStringList());
+        EXPECT_EQ(differing, QStringList()) << differing.join(" ").toStdString();
     }
     static QByteArray ReadRawFile(const QString& path) {
         QFile f(path);
@@ -1122,4 +1153,106 @@ TEST_F(StoppedSiteRuns, AKilledPeriodRunsDatabaseLockIsGivenBackByTheNextRun) {
     EXPECT_FALSE(QFile::exists(DataPath("~dvwebdb.vld")));
     EXPECT_TRUE(QString::fromUtf8(ReadRaw("dvwebdb.vld")).contains("lastupdatelocal="));
     EXPECT_TRUE(BrokenLinks(root).isEmpty()) << BrokenLinks(root).join('\n').toStdString();
+}
+
+// May entered the period (March-April on the server), and each upload that
+// sends it stopped when a chosen file reached the server: every page the
+// server held before, and every page a visitor reaches from them, links only
+// to files that are there; new pages not yet reached may still lack their
+// neighbours. The next upload of changes makes the server a fresh site.
+TEST_F(StoppedSiteRuns, AnUploadStoppedPartWayLeavesNoReachablePageWithABrokenLink) {
+    QTemporaryDir server;
+    PeerProcess ftp;
+    const QString remote = server.path() + "/rararidova";
+    UsePeriod(0, 1);
+    SendAWholeSite(ftp, server);
+    const QMap<QString, QByteArray> before = SiteFilesBelow(remote);
+    const QStringList formerPages = before.keys().filter(QRegularExpression("\\.html$"));
+    UsePeriod(0, 2);
+    press(Form().ZeitraumAenderungBtn);
+    ASSERT_TRUE(RedLines().isEmpty()) << LogTexts().join('\n').toStdString();
+    // The server as the upload found it.
+    const auto restoreServer = [&] {
+        QDir(remote).removeRecursively();
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            QDir().mkpath(QFileInfo(remote + u'/' + it.key()).absolutePath());
+            WriteRawFile(remote + u'/' + it.key(), it.value());
+        }
+    };
+    // Each stop: the upload, and the file whose arrival stops it (a changed
+    // file arrives with other bytes than before).
+    const struct {
+        bool allFiles;
+        const char* file;
+    } stops[] = {{false, "dir_2024_05/x2024_05__monatue_am1.html"},
+                 {false, "dir_2024_05/x2024_05_20_tague_am1.html"},
+                 {false, "x2024__05_monat_a.html"},
+                 {false, "dir_2024_04/x2024_04__monatue_am1.html"},
+                 {false, "x2024__04_monat_a.html"},
+                 {true, "dir_2024_05/x2024_05_02_tague_am1.html"},
+                 {true, "x2024__03_monat_e1.html"}};
+    const QByteArray records = ReadRaw("dvwebdb.vld");
+    for (const auto& stop : stops) {
+        SCOPED_TRACE(std::string(stop.allFiles ? "all files" : "changes") + " stopped at " + stop.file);
+        restoreServer();
+        WriteRawFile(DataPath("dvwebdb.vld"), records);  // what the stopped upload recorded
+        const QString arrived = remote + u'/' + stop.file;
+        const QByteArray former = before.value(stop.file);
+        ASSERT_NE(ReadRawFile(root + u'/' + stop.file), former) << "the file is not sent";
+        WebPublishContext ctx = WebPublishContextOf(session());
+        ASSERT_EQ(stop.allFiles ? UploadAllFilesButton(ctx) : UploadChangedFilesButton(ctx),
+                  UploadOutcome::Started);
+        for (int i = 0; i < TestWait(60000) && ReadRawFile(arrived).size() <= former.size() &&
+                        (former.isEmpty() || ReadRawFile(arrived) == former);
+             ++i) {
+            QCoreApplication::processEvents();
+            usleep(1000);
+        }
+        // Stopped as by a lost connection: the thread sends nothing more.
+        EXPECT_TRUE(session().webPublish.uploads.CancelAll(TestWait(30000)));
+        EXPECT_TRUE(QFile::exists(arrived));
+        EXPECT_FALSE(SiteFilesBelow(remote) == SiteFilesBelow(root))
+            << "the upload ended before the file arrived";
+        const QStringList broken = BrokenLinksReachedFrom(remote, formerPages);
+        EXPECT_TRUE(broken.isEmpty()) << broken.join('\n').toStdString();
+        EXPECT_EQ(Placeholders(remote), QStringList());
+    }
+    press(Form().NeuUploadBtn);
+    EXPECT_TRUE(RedLines().isEmpty()) << LogTexts().join('\n').toStdString();
+    ExpectServerHoldsAFreshSite(remote);
+}
+
+// The same upload of changes to a server that refuses one new file of May (a
+// picture, a day page, its navigation page): no page after it goes up, so
+// that no page the server held before leads to a file it lacks; the files
+// held back go up with the next upload.
+TEST_F(StoppedSiteRuns, AFileTheServerRefusesHoldsBackThePagesAfterIt) {
+    for (const char* refused :
+         {"x2024_05_15_tague_am1.jpg", "x2024_05_10_tague_am1.html", "x2024__05_monat_a.html"}) {
+        SCOPED_TRACE(refused);
+        QTemporaryDir server;
+        PeerProcess ftp;
+        const QString remote = server.path() + "/rararidova";
+        UsePeriod(0, 1);
+        SendAWholeSite(ftp, server);
+        const QStringList formerPages = SiteFilesBelow(remote).keys().filter(QRegularExpression("\\.html$"));
+        UsePeriod(0, 2);
+        press(Form().ZeitraumAenderungBtn);
+        WriteRawFile(server.path() + "/stor_refuse.txt", refused);
+        session().webPublish.webSettings.ftpUser = QStringLiteral("teils");
+        press(Form().NeuUploadBtn);
+        EXPECT_FALSE(QFile::exists(remote + "/x2024__04_monat_a.html") &&
+                     ReadRawFile(remote + "/x2024__04_monat_a.html") ==
+                         ReadRawFile(root + "/x2024__04_monat_a.html"))
+            << "a page after the refused file was sent";
+        const QStringList broken = BrokenLinksReachedFrom(remote, formerPages);
+        EXPECT_TRUE(broken.isEmpty()) << broken.join('\n').toStdString();
+        EXPECT_FALSE(QFile::exists(remote + "/dir_2024_05/" + refused) ||
+                     QFile::exists(remote + "/" + refused));
+
+        session().webPublish.webSettings.ftpUser = QStringLiteral("planer");
+        press(Form().NeuUploadBtn);
+        EXPECT_TRUE(RedLines().isEmpty()) << LogTexts().join('\n').toStdString();
+        ExpectServerHoldsAFreshSite(remote);
+    }
 }
