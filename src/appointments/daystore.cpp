@@ -463,7 +463,7 @@ namespace {
 // The records go into a history that must be there as it was seen: nothing
 // is written before it is.
 Refusal ReadMonthToSave(AppointmentsLayer& session, const MonthNames& month, const UserTalk* talk,
-                        HeldLines& held, bool& declined, QStringList& daysLeftOut) {
+                        HeldLines& held, bool& declined, QStringList& daysLeftOut, QStringList& daysUntold) {
     const bool cloud = session.folderSettings.cloudMode;
     Refusal reread =
         ReloadMonth(session, month, false, cloud ? MonthReload::Always : MonthReload::ForUpdate, held);
@@ -482,7 +482,8 @@ Refusal ReadMonthToSave(AppointmentsLayer& session, const MonthNames& month, con
         declined = !keep;
         if (declined) return {};
         // One event a day: the log keeps 40 characters of each.
-        for (const QString& day : DaysPutBackUntold(reread))
+        daysUntold = DaysPutBackUntold(reread);
+        for (const QString& day : std::as_const(daysUntold))
             LogEvent(session, QStringLiteral("ungeklärt: ") + day);
         if (withoutDays) {
             for (const QString& day : days) LogEvent(session, QStringLiteral("weggelassen: ") + day);
@@ -492,6 +493,21 @@ Refusal ReadMonthToSave(AppointmentsLayer& session, const MonthNames& month, con
         reread = ReloadMonth(session, month, false, MonthReload::ForUpdate, held);
     }
     return reread;
+}
+
+// The records of new items of the month's lines of the days named ("<employee>
+// am DD.MM.YY"): after the records deleting what the records left on them,
+// they tell each day as it is kept.
+QStringList RecordsOfDaysKept(AppointmentsLayer& session, const StringList& lines, const QStringList& days) {
+    QSet<QString> names;
+    for (const QString& day : days)
+        names.insert(QString(day).replace(QStringLiteral(" am "), QStringLiteral("#")));
+    QStringList records;
+    if (names.isEmpty()) return records;
+    for (const QString& line : lines.Lines())
+        if (names.contains(RecordedDayName(line.left(line.indexOf(u'=')))))
+            records += RecordsOfDayLine(session, line, kRecordNew, QStringLiteral("FE"));
+    return records;
 }
 
 // Whether the month now differs from what this workstation held at its last
@@ -592,17 +608,22 @@ DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change, con
     DaySaveResult readFailure = DaySaveResult::ReloadFailed;
     RecordedChange::Steps steps;
     steps.read = [&]() -> Refusal {
-        QStringList daysLeftOut;
-        const Refusal reread = ReadMonthToSave(session, month, talk, held, declined, daysLeftOut);
+        QStringList daysLeftOut, daysUntold;
+        const Refusal reread = ReadMonthToSave(session, month, talk, held, declined, daysLeftOut, daysUntold);
         if (declined) return Refusal::Stated(QString());
         // Days left out of the month are recorded as deleted, so that no
-        // workstation takes the month for one that lacks them.
-        if (!daysLeftOut.isEmpty()) {
+        // workstation takes the month for one that lacks them; a day put back
+        // that the records cannot tell whole is recorded as it is kept, so
+        // that an item left out of it is a deletion to every workstation
+        // (cloud mode keeps no records in the data folder).
+        if (!daysLeftOut.isEmpty() || (!cloud && !daysUntold.isEmpty())) {
             if (Refusal r = recorded->Lock()) {
                 readFailure = DaySaveResult::HistoryUnavailable;
                 return NotRecorded(r, historyPath);
             }
-            records = RecordsLeavingOutDays(session, month.filePath, daysLeftOut, QStringLiteral("FE")) +
+            records = RecordsLeavingOutDays(session, month.filePath, daysLeftOut + daysUntold,
+                                            QStringLiteral("FE")) +
+                      RecordsOfDaysKept(session, session.shownMonth.monthEntries, daysUntold) +
                       change.changeRecords;
         }
         // What this workstation last read whole, which writing would have

@@ -171,6 +171,17 @@ QList<QDate> MonthsOfEveryHistory(CoreSession& session) {
     return months;
 }
 
+// Every record of month: those of the histories of the months around it,
+// and of every month since up to today, where a few (its removal, a day
+// cleared or left out years later) are written.
+bool EveryRecordOfMonth(CoreSession& session, const QDate& month, const QDate& today, QStringList& records,
+                        bool& historyKept, QString& notAsSeen) {
+    const QDate last = std::min(today, month.addMonths(24));
+    return RecordsOfMonths(session, month.addMonths(-12), last, nullptr, records, historyKept, notAsSeen) &&
+           RecordsOfMonthIn(session, month, MonthsFromTo(last.addMonths(1), today), records, historyKept,
+                            notAsSeen);
+}
+
 // The day keys (lower case) the change journal gained since the mark: where
 // the folder keeps no history, what tells that a day changed.
 QSet<QString> JournalledSince(CoreSession& session, const ChangesMark& mark) {
@@ -262,18 +273,14 @@ MonthVerdict JudgeMonth(CoreSession& session, const QString& path, const QString
     const QDate month = MonthOfFile(path);
     const QDate today(session.view.todayYear, session.view.todayMonth, 1);
     if (!month.isValid() || !today.isValid()) return verdict;
-    // A month's records are written in the months around it, and a few (its
-    // removal, a day cleared years later) in any month since; a workstation
-    // that judged it whole needs only those written since.
+    // A workstation that judged the month whole needs only the records written since.
     const bool sinceMark = mark && heldJudged && mark->year > 0;
-    const QDate first = sinceMark ? QDate(mark->year, mark->month, 1) : month.addMonths(-12);
-    const QDate last = sinceMark ? today : std::min(today, month.addMonths(24));
     QStringList records;
     bool historyKept = false;
-    if (!RecordsOfMonths(session, first, last, sinceMark ? mark : nullptr, records, historyKept,
-                         verdict.historyNotAsSeen) ||
-        (!sinceMark && !RecordsOfMonthIn(session, month, MonthsFromTo(last.addMonths(1), today), records,
-                                         historyKept, verdict.historyNotAsSeen)))
+    if (sinceMark
+            ? !RecordsOfMonths(session, QDate(mark->year, mark->month, 1), today, mark, records, historyKept,
+                               verdict.historyNotAsSeen)
+            : !EveryRecordOfMonth(session, month, today, records, historyKept, verdict.historyNotAsSeen))
         return verdict;
     QSet<QString> journalled;  // day keys, lower case
     if (!historyKept) {
@@ -366,9 +373,10 @@ QStringList RecordsLeavingOutDays(CoreSession& session, const QString& path, con
     QStringList records;
     bool historyKept = false;
     QString notAsSeen;
-    if (!RecordsOfMonths(session, month.addMonths(-12), std::min(today, month.addMonths(24)), nullptr,
-                         records, historyKept, notAsSeen))
-        return {};
+    // Read where every workstation reads them, so that the month it judges
+    // holds no item these records leave alive: for a month years back, its
+    // records since up to today's history.
+    if (!EveryRecordOfMonth(session, month, today, records, historyKept, notAsSeen)) return {};
     return RecordsDeletingWhatIsLeft(session, records, names, sourceCode);
 }
 

@@ -923,8 +923,9 @@ TEST_F(MonthHolds, KeepingTheHeldMonthPutsBackNothingDeletedElsewhere) {
 // them, as their records hold them; never one recorded deleted. Where the
 // records cannot tell an item's present form the question and the event log
 // name the day; where they cannot tell which item a deletion took, the day is
-// left out and named. B, which holds the day as it left it, then stores
-// another day with nothing asked.
+// left out and named; an item the day kept leaves out is recorded deleted.
+// B, which holds the day as it left it, then stores another day with nothing
+// asked.
 TEST_F(MonthHolds, KeepingTheHeldMonthFollowsEachItemThroughItsChanges) {
     const QStringList small = OthersDays().mid(0, 5);
     const QString day = QStringLiteral("20240312AB=");
@@ -972,6 +973,14 @@ TEST_F(MonthHolds, KeepingTheHeldMonthFollowsEachItemThroughItsChanges) {
            {{kRecordNew, QStringLiteral("E10001100Lager#")}}}},
          QStringLiteral("E08000900Kunde#E14001500Wartung#E10001100Lager#"),
          false},
+        {"two alike moved, one deleted, one told apart",
+         QStringLiteral("E08000900Kunde#E10001100Termin#E14001500Termin#"),
+         {{QStringLiteral("E08000900Kunde#E16001700Termin#E17001800Termin#"),
+           {{moved, QStringLiteral("E10001100Termin#E14001500Termin#")}}},
+          {QStringLiteral("E08000900Kunde#E17001800Termin#"),
+           {{kRecordDeleted, QStringLiteral("E16001700Termin#")}}}},
+         QStringLiteral("E08000900Kunde#"),
+         true},
         {"one entered, then moved",
          QStringLiteral("E08000900Kunde#"),
          {{QStringLiteral("E08000900Kunde#E14001500Wartung#"),
@@ -1044,6 +1053,16 @@ TEST_F(MonthHolds, KeepingTheHeldMonthFollowsEachItemThroughItsChanges) {
         EXPECT_EQ(Missing(small + QStringList{later, QStringLiteral("20240320AB=E08000900danach#")},
                           LinesNow(DataPath(kMonth))),
                   QStringList());
+        // What "Ja" left out of the day is a deletion to every workstation:
+        // once the day kept is deleted, one started afterwards finds nothing
+        // of it missing, and nothing of it comes back.
+        if (!c.kept.isEmpty()) EXPECT_TRUE(DeleteDay(line(c.kept)));
+        StartAsWorkstation(QStringLiteral("PC-C"));
+        ScriptedTalk no(false);
+        EXPECT_EQ(EnterDayAnswering(QStringLiteral("20240322AB=E08000900später#"), no), 1)
+            << RefusalText(lastRefusal).toStdString();
+        EXPECT_EQ(no.asked, QStringList());
+        EXPECT_EQ(LinesNow(DataPath(kMonth)).filter(day), QStringList());
     }
 }
 
@@ -1686,4 +1705,68 @@ TEST_F(MonthHolds, SwitchingEncipheringRefusesNoWorkstation) {
     const QStringList month = session().shownMonth.monthEntries.Lines();
     EXPECT_EQ(Missing(small + mine, month), QStringList());
     EXPECT_EQ(month.size(), small.size() + mine.size() + 6);
+}
+
+// A workstation holding an older look keeps a month, this one or one 26
+// months back, and leaves out a day entered today elsewhere (the sync tool's
+// copy lost it): what it leaves out is recorded where every workstation reads
+// the month's records, today's history among them. The workstation that
+// entered the day, and one started afterwards, store with nothing asked.
+TEST_F(MonthHolds, ADayLeftOutOfAMonthYearsBackIsADeletionToEveryWorkstation) {
+    const auto show = [this](const QDate& month) {
+        session().view.shownYear = month.year();
+        session().view.shownMonth = month.month();
+        session().shownMonth.monthEntries.Clear();
+        ComputeMonthLayout(session(), DateCaptions::Keep);
+        return !RereadMonth(session(), false);
+    };
+    for (const QDate& month : {QDate(2024, 3, 1), QDate(2022, 1, 1)}) {
+        SCOPED_TRACE(month.toString(Qt::ISODate).toStdString());
+        const QString prefix = month.toString(QStringLiteral("yyyyMM"));
+        const auto inMonth = [&prefix](QString line) { return line.replace(0, 6, prefix); };
+        const QString monthFile = QStringLiteral("dv") + prefix + QStringLiteral(".vld");
+        QStringList small;
+        for (const QString& line : OthersDays().mid(0, 5)) small << inMonth(line);
+        OthersEnteredAnew({}, [&] { return show(month) && EnterDays(small); });
+        const QString ready = tempRoot.path() + QStringLiteral("/ready"),
+                      go = tempRoot.path() + QStringLiteral("/go");
+        QFile::remove(ready);
+        QFile::remove(go);
+        const QString held = inMonth(QStringLiteral("20240317CD=E08000900gehalten#"));
+        const QString shownDay = QStringLiteral("Bernd am 14.") + prefix.mid(4, 2) + u'.' + prefix.mid(2, 2);
+        const pid_t older = RunInChild([&] {
+            StartAsWorkstation(QStringLiteral("PC-C"));
+            if (!show(month)) return 2;
+            Sign(ready);
+            if (!AwaitFile(go)) return 3;
+            ScriptedTalk yes(true);
+            if (EnterDayAnswering(held, yes) != 1) return 4;
+            return yes.asked.size() == 1 && yes.asked[0].contains(shownDay) ? 0 : 5;
+        });
+        StartAsWorkstation(QStringLiteral("PC-B"));
+        ASSERT_TRUE(show(month));
+        ASSERT_TRUE(AwaitFile(ready));
+        ASSERT_TRUE(EnterDay(inMonth(QStringLiteral("20240314Bernd=E10001100Kunde#"))));
+        OverwriteInOtherProcess(DataPath(monthFile),
+                                FirstLines(ReadRaw(monthFile), int(small.size()) + 1 - 3));
+        Sign(go);
+        ASSERT_EQ(ExitCodeOf(older), 0);
+
+        QStringList stored = small + QStringList{held};
+        for (const QString& computer : {QStringLiteral("PC-B"), QStringLiteral("PC-D")}) {
+            SCOPED_TRACE(computer.toStdString());
+            if (computer != QStringLiteral("PC-B")) {
+                StartAsWorkstation(computer);
+                ASSERT_TRUE(show(month));
+            }
+            ScriptedTalk no(false);
+            const QString later =
+                inMonth(computer == QStringLiteral("PC-B") ? QStringLiteral("20240318AB=E08000900später#")
+                                                           : QStringLiteral("20240319AB=E08000900danach#"));
+            EXPECT_EQ(EnterDayAnswering(later, no), 1) << RefusalText(lastRefusal).toStdString();
+            EXPECT_EQ(no.asked, QStringList());
+            stored << later;
+            EXPECT_EQ(LinesNow(DataPath(monthFile)), stored);
+        }
+    }
 }
