@@ -207,7 +207,6 @@ void TFtpUploadThread::FtpThreadUploadFiles() {
         return;
     }
     bool navigation = false;
-    PagesHeldBack held;
     UploadProgress progress(JobList);
     for (; position_ < JobList.size(); ++position_) {
         if (cancel_) return;
@@ -228,15 +227,13 @@ void TFtpUploadThread::FtpThreadUploadFiles() {
             if (value == kNavigationFile) navigation = true;
             const QString local = LocalUploadPath(base, value);
             bool uploaded = false;
-            if (local.isEmpty() || held.Holds(value)) {
+            if (local.isEmpty()) {
                 AddFailedFile(FailedUploads, line);
-                held.NotSent(value);
             } else if (QFile::exists(local)) {
                 uploaded = IsAccessFilePath(value) ? PutAccessFile(local, value) : Put(local, value);
                 if (!uploaded) {
                     if (cancel_) return;
                     AddFailedFile(FailedUploads, line);
-                    held.NotSent(value);
                 }
             }
             if (const QString done = progress.FileHandled(uploaded); !done.isEmpty()) SyncLogLine(done);

@@ -236,7 +236,6 @@ void TSshSftpForm::SftpUploadWeb() {
     }
     const QString start = found && connection_ ? FindStartFolder() : QString();
     bool navigation = false;
-    PagesHeldBack held;
     UploadProgress progress(UploadList);
     const auto handled = [&](bool uploaded) {
         if (const QString done = progress.FileHandled(uploaded); !done.isEmpty()) Log(done);
@@ -264,11 +263,6 @@ void TSshSftpForm::SftpUploadWeb() {
                 handled(false);
                 continue;
             }
-            if (held.Holds(value)) {
-                handled(false);
-                AddFailedFile(FailedUploads, line);
-                continue;
-            }
             LastSftpError = local.isEmpty() || !connection_ ? -1 : 0;
             if (LastSftpError == 0 && IsAccessFilePath(value))
                 LastSftpError = UploadAccessFile(local, ServerPath(value, start));
@@ -277,7 +271,6 @@ void TSshSftpForm::SftpUploadWeb() {
             handled(LastSftpError == 0);
             if (LastSftpError == 0) continue;
             AddFailedFile(FailedUploads, line);
-            held.NotSent(value);
             Log(connection_ && connection_->Broken()
                     ? QStringLiteral("  Ausnahmefehler T4-SFTP\n\n  ") + connection_->SshError()
                     : QStringLiteral("  Fehler bei Upload von Datei (fail)"));

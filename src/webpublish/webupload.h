@@ -171,23 +171,6 @@ class UploadProgress {
     int total_ = 0, handled_ = 0, uploaded_ = 0, step_ = 1, shown_ = -1;
 };
 
-// True for the site's .htaccess, which goes up merged with the server's copy.
-[[nodiscard]] bool IsAccessFilePath(const QString& remotePath);
-// The pages a run holds back once a file was not sent: the upload order
-// sends every file a page links to ahead of it, so a page sent after a
-// missing file might lead to it, or to new pages that do. They stay for the
-// next run with the file. The access file is linked from no page.
-class PagesHeldBack {
-  public:
-    void NotSent(const QString& remotePath) { held_ = held_ || !IsAccessFilePath(remotePath); }
-    [[nodiscard]] bool Holds(const QString& remotePath) const {
-        return held_ && remotePath.endsWith(QLatin1String(".html"));
-    }
-
-  private:
-    bool held_ = false;
-};
-
 // The upload job list's named lines ("ftpserver=" ...); found tells a missing
 // line from an empty value.
 [[nodiscard]] QString UploadListValue(const QStringList& list, const QString& name, bool* found = nullptr);
@@ -198,6 +181,8 @@ void AddUntransferred(QStringList& failed, const QStringList& list, int from);
 // The local file of a remote path below base, or empty when the path would
 // leave base (a "..", a control character) and the line must not be used.
 [[nodiscard]] QString LocalUploadPath(const QString& base, const QString& remotePath);
+// True for the site's .htaccess, which goes up merged with the server's copy.
+[[nodiscard]] bool IsAccessFilePath(const QString& remotePath);
 // Writes the local .htaccess merged with what the server holds into target;
 // false when it could not be written.
 [[nodiscard]] bool WriteMergedAccessFile(const QString& localFile, const QByteArray& serverCopy,

@@ -71,8 +71,7 @@ TEST_F(SftpWebTest, StartFolderInOtherCaseIsFoundAndFailuresPassTheRestOn) {
     EXPECT_FALSE(QDir(home + "rararidova").exists());
     EXPECT_TRUE(QFile::exists(dataFolder + "sftp_known_hosts"));
 
-    // A folder the user cannot write into: both files fail, with one folder
-    // line, and the page after them stays back with them.
+    // A folder the user cannot write into: both files fail, with one folder line.
     QDir().mkpath(home + "RaRaRiDoVa/zu");
     const QString site = local.path() + "/";
     WriteFile(site + "rararidova/dir01/a.htm", "<p>a</p>");
@@ -85,11 +84,10 @@ TEST_F(SftpWebTest, StartFolderInOtherCaseIsFoundAndFailuresPassTheRestOn) {
                                             "dat=/rararidova/zu/c.htm", "dat=/rararidova/index.html"};
     sftp->SftpUploadWeb();
     EXPECT_EQ(sftp->FailedUploads,
-              QStringList({"dir=/rararidova/zu", "dat=/rararidova/zu/b.htm", "dat=/rararidova/zu/c.htm",
-                           "dir=/rararidova", "dat=/rararidova/index.html"}));
+              QStringList({"dir=/rararidova/zu", "dat=/rararidova/zu/b.htm", "dat=/rararidova/zu/c.htm"}));
     EXPECT_EQ(web().failedUploads, sftp->FailedUploads);
     EXPECT_EQ(FileBytes(home + "RaRaRiDoVa/dir01/a.htm"), "<p>a</p>");
-    EXPECT_FALSE(QFile::exists(home + "RaRaRiDoVa/index.html"));
+    EXPECT_EQ(FileBytes(home + "RaRaRiDoVa/index.html"), "index");
     EXPECT_TRUE(Texts().contains("  Fehler bei Upload von Datei (fail)"));
     EXPECT_TRUE(Texts().contains("  WEB-Dateien für Navigation werden hochgeladen ..."));
 

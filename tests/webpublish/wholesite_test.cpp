@@ -1221,38 +1221,3 @@ TEST_F(StoppedSiteRuns, AnUploadStoppedPartWayLeavesNoReachablePageWithABrokenLi
     EXPECT_TRUE(RedLines().isEmpty()) << LogTexts().join('\n').toStdString();
     ExpectServerHoldsAFreshSite(remote);
 }
-
-// The same upload of changes to a server that refuses one new file of May (a
-// picture, a day page, its navigation page): no page after it goes up, so
-// that no page the server held before leads to a file it lacks; the files
-// held back go up with the next upload.
-TEST_F(StoppedSiteRuns, AFileTheServerRefusesHoldsBackThePagesAfterIt) {
-    for (const char* refused :
-         {"x2024_05_15_tague_am1.jpg", "x2024_05_10_tague_am1.html", "x2024__05_monat_a.html"}) {
-        SCOPED_TRACE(refused);
-        QTemporaryDir server;
-        PeerProcess ftp;
-        const QString remote = server.path() + "/rararidova";
-        UsePeriod(0, 1);
-        SendAWholeSite(ftp, server);
-        const QStringList formerPages = SiteFilesBelow(remote).keys().filter(QRegularExpression("\\.html$"));
-        UsePeriod(0, 2);
-        press(Form().ZeitraumAenderungBtn);
-        WriteRawFile(server.path() + "/stor_refuse.txt", refused);
-        session().webPublish.webSettings.ftpUser = QStringLiteral("teils");
-        press(Form().NeuUploadBtn);
-        EXPECT_FALSE(QFile::exists(remote + "/x2024__04_monat_a.html") &&
-                     ReadRawFile(remote + "/x2024__04_monat_a.html") ==
-                         ReadRawFile(root + "/x2024__04_monat_a.html"))
-            << "a page after the refused file was sent";
-        const QStringList broken = BrokenLinksReachedFrom(remote, formerPages);
-        EXPECT_TRUE(broken.isEmpty()) << broken.join('\n').toStdString();
-        EXPECT_FALSE(QFile::exists(remote + "/dir_2024_05/" + refused) ||
-                     QFile::exists(remote + "/" + refused));
-
-        session().webPublish.webSettings.ftpUser = QStringLiteral("planer");
-        press(Form().NeuUploadBtn);
-        EXPECT_TRUE(RedLines().isEmpty()) << LogTexts().join('\n').toStdString();
-        ExpectServerHoldsAFreshSite(remote);
-    }
-}
