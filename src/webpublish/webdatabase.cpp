@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "core/busycursor.h"
 #include "core/catalogue.h"
@@ -52,15 +54,16 @@ void WebDatabase::Set(const QString& name, const QString& value) {
 }
 
 namespace {
-QString FileTimeText(const QFileInfo& info) {
-    const QDateTime t = info.lastModified();
+QString FileTimeText(const QDateTime& t) {
     return QString::asprintf("%04u_%02u_%02u__%02u_%02u_%02u", t.date().year(), t.date().month(),
                              t.date().day(), t.time().hour(), t.time().minute(), t.time().second());
 }
-}  // namespace
 
-void CollectChangedFiles(const QString& localFolder, const QString& remoteFolder, WebDatabase& db,
-                         QStringList& uploadLines, WebDbEntries& entries, UploadCounters& counters) {
+// Sets writtenThisSecond where a file it took was written in the second the
+// collection runs in (or later, by a clock ahead).
+void CollectInto(const QString& localFolder, const QString& remoteFolder, WebDatabase& db,
+                 QStringList& uploadLines, WebDbEntries& entries, UploadCounters& counters,
+                 bool& writtenThisSecond) {
     const QDir dir(localFolder);
     const QFileInfoList infos =
         dir.entryInfoList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
@@ -83,13 +86,15 @@ void CollectChangedFiles(const QString& localFolder, const QString& remoteFolder
                 db.Set(remote, value);
                 entries.append({remote, value});
             }
-            CollectChangedFiles(info.filePath(), remote, db, uploadLines, entries, counters);
+            CollectInto(info.filePath(), remote, db, uploadLines, entries, counters, writtenThisSecond);
             continue;
         }
         // The server writes these itself; a copy from here would undo its records.
         if (!info.isFile() || name == kAttemptFileName || name.startsWith(QLatin1String("otermin_")))
             continue;
-        const QString time = FileTimeText(info);
+        const QDateTime written = info.lastModified();
+        if (written.toSecsSinceEpoch() >= QDateTime::currentSecsSinceEpoch()) writtenThisSecond = true;
+        const QString time = FileTimeText(written);
         const bool known = db.Has(name);
         if (known) ++counters.knownFiles;
         if (known && !(time > db.Value(name))) continue;
@@ -102,6 +107,30 @@ void CollectChangedFiles(const QString& localFolder, const QString& remoteFolder
         db.Set(name, time);
         entries.append({name, time});
     }
+}
+
+}  // namespace
+
+void CollectChangedFiles(const QString& localFolder, const QString& remoteFolder, WebDatabase& db,
+                         QStringList& uploadLines, WebDbEntries& entries, UploadCounters& counters) {
+    // Times are recorded to the second: a file recorded in the second it was
+    // written could be written again within that second and then look
+    // unchanged to the next upload. The second is waited out and the folder
+    // taken again, so that every later write falls in a later second.
+    const WebDatabase dbBefore = db;
+    const QStringList linesBefore = uploadLines;
+    const WebDbEntries entriesBefore = entries;
+    const UploadCounters countersBefore = counters;
+    bool writtenThisSecond = false;
+    CollectInto(localFolder, remoteFolder, db, uploadLines, entries, counters, writtenThisSecond);
+    if (!writtenThisSecond) return;
+    std::this_thread::sleep_until(
+        std::chrono::system_clock::time_point(std::chrono::seconds(QDateTime::currentSecsSinceEpoch() + 1)));
+    db = dbBefore;
+    uploadLines = linesBefore;
+    entries = entriesBefore;
+    counters = countersBefore;
+    CollectInto(localFolder, remoteFolder, db, uploadLines, entries, counters, writtenThisSecond);
 }
 
 void OrderForUpload(QStringList& uploadLines, const WebDatabase& sent) {

@@ -107,6 +107,29 @@ TEST_F(WebDatabaseTest, CollectionSendsWhatIsNewOrNewerOnly) {
     }
 }
 
+// Times are kept to the second: a page written again right after an upload
+// took it, within the second of its former bytes, is still sent by the next.
+TEST_F(WebDatabaseTest, APageWrittenAgainRightAfterItWasCollectedIsSentAgain) {
+    const auto writeNow = [this](const QByteArray& bytes) {
+        QFile f(root + "/index.html");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    WebDatabase database{StringList()};
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        writeNow("bytes of round " + QByteArray::number(round));
+        Collected sent;
+        CollectChangedFiles(root, QStringLiteral("/rararidova"), database, sent.lines, sent.entries,
+                            sent.counters);
+        EXPECT_EQ(sent.lines.filter("index.html"), QStringList{"dat=/rararidova/index.html"});
+    }
+    Collected unchanged;
+    CollectChangedFiles(root, QStringLiteral("/rararidova"), database, unchanged.lines, unchanged.entries,
+                        unchanged.counters);
+    EXPECT_EQ(unchanged.lines.filter("index.html"), QStringList());
+}
+
 // Two files equal but for letter case are two files on a server that tells
 // case apart: each is recorded and sent by itself. A record an older run wrote
 // in another case is not taken for the file: it is sent once more.
