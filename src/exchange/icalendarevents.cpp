@@ -460,9 +460,11 @@ IcsEventList ListIcsEvents(const IcsStores& stores, const IcsZone& pc) {
             freqCode = FrequencyCode(freq);
             interval = p.Find(key(u"RRULE_INTERVAL"), found) ? found.left(3).toString() : QStringLiteral("1");
             weekday = WeekdayDigit(p.Value(key(u"RRULE_BYDAY")));
-            // A weekly series whose start falls on another day here than in
-            // its own zone falls here on the weekday that much later or earlier.
-            if (freq == u"WEEKLY" && weekday != u"9" && sourceDay.year > 0) {
+            // A weekly or monthly series whose start falls on another day here
+            // than in its own zone falls here on the weekday that much later
+            // or earlier (whether a monthly one keeps its place in the month
+            // too is for the import to find out).
+            if ((freq == u"WEEKLY" || freq == u"MONTHLY") && weekday != u"9" && sourceDay.year > 0) {
                 const qint64 shift = (StampMinutes(DisplayDate(start)) - StampMinutes(sourceDay)) / 1440;
                 weekday = QString::number((weekday.toInt() - 1 + shift % 7 + 7) % 7 + 1);
             }

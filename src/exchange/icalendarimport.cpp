@@ -58,9 +58,8 @@ int WeekdayDigitOf(const QString& text) {
 }
 
 int PositionDigitOf(const QString& text) {
-    if (text == u" letzter i.Mon.") return 5;
-    for (int i = 1; i <= 4; ++i)
-        if (text == QStringLiteral(" %1. im Monat").arg(i)) return i;
+    for (int i = 1; i <= 5; ++i)
+        if (text == MonthPositionText(i)) return i;
     return 0;
 }
 
@@ -431,28 +430,36 @@ QList<QDate> RhythmDays(const QString& rhythm, const QDate& first, const QDate& 
     return days;
 }
 
+// The first of days that others lacks.
+std::optional<QDate> FirstDayMissing(const QList<QDate>& days, const QList<QDate>& others) {
+    for (const QDate& d : days)
+        if (!others.contains(d)) return d;
+    return std::nullopt;
+}
+
 }  // namespace
 
 void MatchSourceSeries(IcsImportRequest& request, const IcsStores& stores, const IcsZone& pc) {
     request.exceptionDays.clear();
     request.unansweredExceptions.clear();
+    request.daysNoRhythmHolds.clear();
     IcsEventDetail& d = request.detail;
     const IcsProperties& p = stores.properties;
     const QString e = NumberedPrefix(u"vev", d.eventNumber);
-    const QString rhythm = StoredRhythmOf(d);
+    QString rhythm = StoredRhythmOf(d);
     const QDate storedFirst = QDate::fromString(RuleDate(d.seriesStart, false), QStringLiteral("ddMMyyyy"));
     const QDate storedLast = QDate::fromString(RuleDate(d.seriesEnd, true), QStringLiteral("ddMMyyyy"));
     if (!d.series || rhythm.isEmpty() || !storedFirst.isValid() || !storedLast.isValid()) return;
 
     const SeriesFrame frame = FrameOfSeries(stores, e, pc);
-    // The source's weekly rhythm counts its own weekday, which may lie a day
-    // before or after the stored one.
+    // The source's weekly or monthly rhythm counts its own weekday, which may
+    // lie a day before or after the stored one.
     QString sourceRhythm = rhythm;
     static const QStringList kDays{QStringLiteral("MO"), QStringLiteral("TU"), QStringLiteral("WE"),
                                    QStringLiteral("TH"), QStringLiteral("FR"), QStringLiteral("SA"),
                                    QStringLiteral("SU")};
     if (const qsizetype w = kDays.indexOf(p.Value(e + QStringLiteral("RRULE_BYDAY")));
-        rhythm[0] == u'W' && w >= 0)
+        (rhythm[0] == u'W' || rhythm[0] == u'M') && w >= 0)
         sourceRhythm[1] = QChar(char16_t(u'1' + w));
     bool dateOnly = false;
     const qint64 startWall = WallInFrame(stores, e + QStringLiteral("DTSTART"),
@@ -508,6 +515,40 @@ void MatchSourceSeries(IcsImportRequest& request, const IcsStores& stores, const
             *untilWall)
         source.removeLast();
 
+    // The stored series keeps its first occurrence's time of day here, so
+    // every occurrence moves by the days the first one moves. Off the source's
+    // days the stored rhythm must fall on each moved day and on no other:
+    // the n-th weekday of a month moved a day may be another n-th or none.
+    if (const qint64 shift = sourceFirst.daysTo(storedFirst); shift != 0 && !source.isEmpty()) {
+        QList<QDate> here;
+        for (const QDate& day : source) here << day.addDays(shift);
+        const QDate end = std::min(ends ? here.last() : storedLast, QDate(2030, 12, 31));
+        while (!here.isEmpty() && here.last() > end) here.removeLast();
+        QStringList rhythms{rhythm};
+        if (rhythm[0] == u'M')
+            for (int n = 1; n <= 5; ++n)
+                if (n != rhythm[2].digitValue()) rhythms << rhythm.left(2) + QString::number(n);
+        std::optional<QDate> deviation;
+        QString fitting;
+        for (const QString& candidate : rhythms) {
+            const QList<QDate> days = RhythmDays(candidate, storedFirst, end, kMost);
+            if (days == here) {
+                fitting = candidate;
+                break;
+            }
+            if (!deviation) deviation = FirstDayMissing(here, days);
+            if (!deviation) deviation = FirstDayMissing(days, here);
+        }
+        if (fitting.isEmpty()) {
+            d.seriesFits = false;
+            request.daysNoRhythmHolds =
+                deviation.value_or(storedFirst).toString(QStringLiteral("dd.MM.yyyy"));
+            return;
+        }
+        if (fitting != rhythm) d.dayOfWeekMonth = MonthPositionText(fitting[2].digitValue());
+        rhythm = fitting;
+    }
+
     // The stored series: its rhythm from its first day; the n-th of the
     // source is its n-th. It ends on the day that answers the source's last
     // occurrence, unless its own last day already holds as many.
@@ -531,6 +572,14 @@ void MatchSourceSeries(IcsImportRequest& request, const IcsStores& stores, const
     }
 }
 
+IcsVerdict JudgeIcsRequest(const IcsImportRequest& request) {
+    IcsVerdict v = JudgeIcsEvent(request.detail, request.fiveMinuteGrid);
+    if (v.error.isEmpty() && !request.daysNoRhythmHolds.isEmpty())
+        v.error = QStringLiteral("Kein Serientyp trifft in dieser Zeitzone alle Tage der Serie (ab %1)")
+                      .arg(request.daysNoRhythmHolds);
+    return v;
+}
+
 IcsImportResult ImportIcsEvent(ExchangeLayer& session, const IcsImportRequest& req, IcsImportMode mode) {
     const bool store = mode == IcsImportMode::Store;
     if (req.kindIndex < 0 || req.kindIndex >= 20)
@@ -543,7 +592,7 @@ IcsImportResult ImportIcsEvent(ExchangeLayer& session, const IcsImportRequest& r
             QStringLiteral("Die VELORIN-Terminart %1 kann für Serientermine nicht verwendete werden")
                 .arg(KindName(session.folderSettings, req.kindIndex)));
     // The verdict is asked again: a kind choice never makes a refused event storable.
-    const IcsVerdict verdict = JudgeIcsEvent(req.detail, req.fiveMinuteGrid);
+    const IcsVerdict verdict = JudgeIcsRequest(req);
     const IcsAppointmentParts parts = PartsOfEvent(session, req);
     if (!verdict.Importable() || parts.item.isEmpty()) {
         IcsImportResult r = Failed(IcsImportOutcome::Incompatible, verdict.error);

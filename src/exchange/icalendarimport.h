@@ -87,6 +87,9 @@ struct IcsImportRequest {
     QString employeeKey;
     QStringList exceptionDays;         // DDMMYYYY
     QStringList unansweredExceptions;  // as the source names them, "DD.MM.YYYY[ HH:MM]"
+    // A series whose days here no stored rhythm holds: the first day, "DD.MM.YYYY",
+    // where the nearest one leaves them (detail.seriesFits is then false).
+    QString daysNoRhythmHolds;
     bool fiveMinuteGrid = true;
 };
 
@@ -105,8 +108,15 @@ IcsAppointmentParts PartsOfEvent(ExchangeLayer& session, const IcsImportRequest&
 // of the stored series' n-th occurrence, at most six days as DDMMYYYY. One
 // that no stored occurrence answers is listed, as the source names it. The
 // stored series ends on the day of the source's last occurrence, unless its
-// last day already holds as many.
+// last day already holds as many. A series whose start falls on another day
+// here moves each occurrence by as many days; a monthly one keeps the moved
+// weekday at whichever place in the month holds every moved day, and one that
+// no stored rhythm holds exactly is no series to take.
 void MatchSourceSeries(IcsImportRequest& request, const IcsStores& stores, const IcsZone& pc);
+
+// The verdict on the event as MatchSourceSeries fitted it: also, for a series
+// whose days here no stored rhythm holds, the first day it leaves.
+IcsVerdict JudgeIcsRequest(const IcsImportRequest& request);
 
 [[nodiscard]] IcsImportResult ImportIcsEvent(ExchangeLayer& session, const IcsImportRequest& request,
                                              IcsImportMode mode);

@@ -43,6 +43,12 @@ QColor VerdictGreen() {
     return QColor(0, 128, 0);
 }
 
+QString MonthPositionText(int position) {
+    if (position == 5) return QStringLiteral(" letzter i.Mon.");
+    if (position >= 1 && position <= 4) return QStringLiteral(" %1. im Monat").arg(position);
+    return QString();
+}
+
 IcsEventDetail DetailOfRecord(const QString& r) {
     IcsEventDetail d;
     // The text fields hold characters: past the first of them the record's
@@ -90,9 +96,9 @@ IcsEventDetail DetailOfRecord(const QString& r) {
         d.dayOfWeek = day;
         if (!weekly) {
             const QString pos = r.mid(109, 2).trimmed();
-            d.dayOfWeekMonth = pos == u"-1" ? QStringLiteral(" letzter i.Mon.")
+            d.dayOfWeekMonth = pos == u"-1" ? MonthPositionText(5)
                                : (position >= 1 && position <= 4 && pos.size() == 1)
-                                   ? QStringLiteral(" %1. im Monat").arg(position)
+                                   ? MonthPositionText(position)
                                    : QStringLiteral(" ?. n.def.");
         }
     } else if (code == u"5") {

@@ -28,6 +28,10 @@ QString TrimmedRight(const QString& text);
 // and cut set.
 QString Shortened(const QString& text, int limit, bool& cut);
 
+// The text of a monthly series' place in the month: 1 to 4 the n-th weekday,
+// 5 the last; empty for any other.
+QString MonthPositionText(int position);
+
 // The detail of a sort record (icalendarevents.h).
 IcsEventDetail DetailOfRecord(const QString& record);
 

@@ -13,12 +13,6 @@ QString DayOfMask(int mask) {
     return QString();
 }
 
-QString PositionText(int instance) {
-    if (instance == 5) return QStringLiteral(" letzter i.Mon.");
-    if (instance >= 1 && instance <= 4) return QStringLiteral(" %1. im Monat").arg(instance);
-    return QString();
-}
-
 // The series texts of type, interval and mask, and whether they fit.
 void DescribeSeries(IcsEventDetail& d, int type, int interval, int mask, int weekInstance) {
     const QString daily = QStringLiteral(" Täglich"), weekly = QStringLiteral(" Wöchentlich");
@@ -64,7 +58,7 @@ void DescribeSeries(IcsEventDetail& d, int type, int interval, int mask, int wee
             if (interval == 1) {
                 // The weekday and its place in the month go into the stored rule.
                 set(monthly, QStringLiteral(" jeden Monat"), DayOfMask(mask), true);
-                d.dayOfWeekMonth = PositionText(weekInstance);
+                d.dayOfWeekMonth = MonthPositionText(weekInstance);
             } else {
                 set(monthly, QStringLiteral(" jeden %1.Monat").arg(interval), {}, false);
             }

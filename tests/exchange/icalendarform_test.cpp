@@ -141,6 +141,49 @@ TEST_F(IcalDialog, AnEventAfter2030IsRefusedOnThePageAndNotOfferedToTheStore) {
     form->grab().save(QStringLiteral("/tmp/ical-verdict-2031.png"));
 }
 
+// Evening series of New York are night series here. The page shows the
+// weekday and place in the month that hold every moved day, or says from
+// which day none does and offers no import.
+TEST_F(IcalDialog, AMonthlySeriesMovedToAnotherDayShowsWhereItFallsHereOrWhyItCannotBeTaken) {
+    form->show();
+    Drop({Write(
+        QStringLiteral("monatlich.ics"),
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n"
+        "BEGIN:VEVENT\r\nLAST-MODIFIED:20240102T100000Z\r\nSUMMARY:Vierter Mittwoch\r\n"
+        "DTSTART;TZID=America/New_York:20240124T203000\r\nDTEND;TZID=America/New_York:20240124T213000\r\n"
+        "RRULE:FREQ=MONTHLY;BYDAY=WE;BYSETPOS=4;COUNT=3\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nLAST-MODIFIED:20240101T100000Z\r\nSUMMARY:Zweiter Dienstag\r\n"
+        "DTSTART;TZID=America/New_York:20240109T200000\r\nDTEND;TZID=America/New_York:20240109T210000\r\n"
+        "RRULE:FREQ=MONTHLY;BYDAY=TU;BYSETPOS=2;COUNT=6\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")});
+    ASSERT_EQ(form->DropListBox->count(), 2);
+    EXPECT_EQ(form->BetreffEdit->text(), QStringLiteral("Vierter Mittwoch"));
+    EXPECT_EQ(form->PattDayOfWeekSText->text(), QStringLiteral(" Donnerstag"));
+    EXPECT_EQ(form->PattDayOfWeekMonthSText->text(), QStringLiteral(" letzter i.Mon."));
+    EXPECT_EQ(form->KompatibelSText->text(), QStringLiteral("Termin ist kompatibel"));
+    form->ArtCBox1->setCurrentIndex(0);
+    emit form->ArtCBox1->activated(0);
+    ASSERT_TRUE(form->ImportierenBtn->isEnabled());
+    form->ImportierenBtn->click();
+    EXPECT_EQ(form->KompatibelSText->text(), QStringLiteral("Termin in VELORIN gespeichert"));
+    EXPECT_EQ(Lines(QStringLiteral("dvwtermin.vld")).Value(QStringLiteral("AB")),
+              QStringLiteral("M452501202431032024E02300330Vierter Mittwoch#"));
+
+    form->SelectEvent(1);
+    EXPECT_EQ(form->PattDayOfWeekSText->text(), QStringLiteral(" Mittwoch"));
+    EXPECT_EQ(form->KompatibelSText->text(), QStringLiteral("Serientyp ist nicht kompatibel "));
+    const QString reason =
+        QStringLiteral("Kein Serientyp trifft in dieser Zeitzone alle Tage der Serie (ab 15.05.2024)");
+    EXPECT_EQ(form->ErrLabel->text(), reason);
+    EXPECT_FALSE(form->ImportierenBtn->isEnabled());
+    form->ArtCBox1->setCurrentIndex(0);
+    emit form->ArtCBox1->activated(0);
+    EXPECT_FALSE(form->ImportierenBtn->isEnabled());
+    EXPECT_EQ(form->ErrLabel->text(), reason);
+    EXPECT_EQ(Lines(QStringLiteral("dvwtermin.vld")).Value(QStringLiteral("AB")),
+              QStringLiteral("M452501202431032024E02300330Vierter Mittwoch#"));
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+}
+
 TEST_F(IcalDialog, TheExportPageAndTheDayDialogMarkWriteFiles) {
     WriteDataFile(QStringLiteral("dv202403.vld"), {"20240315AB=E09001000Termin#"});
     form->show();

@@ -306,47 +306,76 @@ TEST_F(IcsImport, SeriesBecomeRecurringEntriesWithTheirExceptionDays) {
 
 namespace {
 
-// The occurrences an outside reader keeps of each series of the file:
-// icalendar reads it, dateutil expands its rule in the zone of its DTSTART,
-// and an EXDATE takes the occurrence of its instant (a date the one of its
-// day). One line per series: "summary|occurrences|kept positions from 1".
-QStringList KeptByOutsideReader(const QString& path) {
+// The occurrences an outside reader keeps of each series of the file, with
+// the zone of this computer for each in file order: icalendar reads it,
+// dateutil expands its rule in the zone of its DTSTART, and an EXDATE takes
+// the occurrence of its instant (a date the one of its day). The stored
+// series keeps its first occurrence's time of day here, so every occurrence
+// moves by the days the first one moves. A monthly series gets the weekday
+// and place in the month (its own place first) that every moved day keeps,
+// a yearly one the day of its first in every year, "-" when none does. One
+// line per series: "summary|occurrences|kept days here|monthly or yearly rhythm".
+QStringList KeptByOutsideReader(const QString& path, const QStringList& zonesHere) {
     QProcess py;
     py.start(QStringLiteral("/usr/bin/python3"),
-             {QStringLiteral("-c"),
-              QStringLiteral(
-                  "import sys, datetime, icalendar\n"
-                  "from dateutil import rrule\n"
-                  "from zoneinfo import ZoneInfo\n"
-                  "utc = datetime.timezone.utc\n"
-                  "for e in icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read()).walk('VEVENT'):\n"
-                  "    start = e.get('DTSTART')\n"
-                  "    zone = ZoneInfo(start.params['TZID'])\n"
-                  "    first = start.dt.replace(tzinfo=zone)\n"
-                  "    starts = list(rrule.rrulestr(e.get('RRULE').to_ical().decode(), dtstart=first))\n"
-                  "    ex = e.get('EXDATE') or []\n"
-                  "    instants, days = set(), set()\n"
-                  "    for prop in (ex if isinstance(ex, list) else [ex]):\n"
-                  "        tzid = prop.params.get('TZID')\n"
-                  "        for d in prop.dts:\n"
-                  "            v = d.dt\n"
-                  "            if not isinstance(v, datetime.datetime):\n"
-                  "                days.add(v)\n"
-                  "            elif tzid:\n"
-                  "                instants.add(v.replace(tzinfo=ZoneInfo(tzid)).astimezone(utc))\n"
-                  "            else:\n"
-                  "                instants.add(v.astimezone(utc))\n"
-                  "    kept = [str(i + 1) for i, s in enumerate(starts)\n"
-                  "            if s.astimezone(utc) not in instants and s.date() not in days]\n"
-                  "    print('%s|%d|%s' % (e.get('SUMMARY'), len(starts), ','.join(kept)))\n"),
-              path});
+             QStringList{
+                 QStringLiteral("-c"),
+                 QStringLiteral(
+                     "import sys, calendar, datetime, icalendar\n"
+                     "from dateutil import rrule\n"
+                     "from zoneinfo import ZoneInfo\n"
+                     "utc = datetime.timezone.utc\n"
+                     "events = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read()).walk('VEVENT')\n"
+                     "for e, here in zip(events, sys.argv[2:]):\n"
+                     "    start = e.get('DTSTART')\n"
+                     "    zone = ZoneInfo(start.params['TZID'])\n"
+                     "    first = start.dt.replace(tzinfo=zone)\n"
+                     "    rule = e.get('RRULE')\n"
+                     "    starts = list(rrule.rrulestr(rule.to_ical().decode(), dtstart=first))\n"
+                     "    shift = first.astimezone(ZoneInfo(here)).date() - first.date()\n"
+                     "    ex = e.get('EXDATE') or []\n"
+                     "    instants, days = set(), set()\n"
+                     "    for prop in (ex if isinstance(ex, list) else [ex]):\n"
+                     "        tzid = prop.params.get('TZID')\n"
+                     "        for d in prop.dts:\n"
+                     "            v = d.dt\n"
+                     "            if not isinstance(v, datetime.datetime):\n"
+                     "                days.add(v)\n"
+                     "            elif tzid:\n"
+                     "                instants.add(v.replace(tzinfo=ZoneInfo(tzid)).astimezone(utc))\n"
+                     "            else:\n"
+                     "                instants.add(v.astimezone(utc))\n"
+                     "    here_days = [s.date() + shift for s in starts]\n"
+                     "    kept = [d.isoformat() for s, d in zip(starts, here_days)\n"
+                     "            if s.astimezone(utc) not in instants and s.date() not in days]\n"
+                     "    fit = ''\n"
+                     "    if rule['FREQ'] == ['MONTHLY']:\n"
+                     "        def place(d, p):\n"
+                     "            return (d.day - 1) // 7 + 1 == p if p < 5 else d.day + 7 > "
+                     "calendar.monthrange(d.year, d.month)[1]\n"
+                     "        own = rule['BYSETPOS'][0] % 6\n"
+                     "        weekday = here_days[0].weekday()\n"
+                     "        places = [p for p in [own] + list(range(1, 6))\n"
+                     "                  if all(d.weekday() == weekday and place(d, p) for d in here_days)]\n"
+                     "        fit = 'M%d%d' % (weekday + 1, places[0]) if places else '-'\n"
+                     "    if rule['FREQ'] == ['YEARLY']:\n"
+                     "        every = []\n"
+                     "        for year in range(here_days[0].year, here_days[-1].year + 1):\n"
+                     "            try:\n"
+                     "                every.append(here_days[0].replace(year=year))\n"
+                     "            except ValueError:\n"
+                     "                pass\n"
+                     "        fit = 'J00' if every == here_days else '-'\n"
+                     "    print('%s|%d|%s|%s' % (e.get('SUMMARY'), len(starts), ','.join(kept), fit))\n"),
+                 path} +
+                 zonesHere);
     EXPECT_TRUE(py.waitForFinished(-1));
     EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().constData();
     return QString::fromUtf8(py.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }
 
-// The same line of a stored series: its entry's days in order, and the
-// positions its exception field leaves.
+// The same line of a stored series: its entry's days, and the days its
+// exception field leaves.
 QString KeptByStoredSeries(const QString& summary, const QString& entry, const QString& exceptionField) {
     const RecurrenceRule rule = ParseRecurrenceRule(entry.left(19));
     const QVector<int> exceptions = ParseExceptionDays(exceptionField);
@@ -356,9 +385,10 @@ QString KeptByStoredSeries(const QString& summary, const QString& entry, const Q
     for (QDate d = day(3); d.isValid() && d <= day(11); d = d.addDays(1)) {
         if (!RuleFallsOn(rule, DescribeRecurrenceDay(d))) continue;
         ++n;
-        if (RecurringFallsOn(rule, exceptions, d)) kept << QString::number(n);
+        if (RecurringFallsOn(rule, exceptions, d)) kept << d.toString(Qt::ISODate);
     }
-    return summary + u'|' + QString::number(n) + u'|' + kept.join(u',');
+    return summary + u'|' + QString::number(n) + u'|' + kept.join(u',') + u'|' +
+           (entry.startsWith(u'M') || entry.startsWith(u'J') ? entry.left(3) : QString());
 }
 
 struct ZoneSeriesCase {
@@ -366,6 +396,8 @@ struct ZoneSeriesCase {
     const char* here;    // this computer's zone
     const char* source;  // the event's lines after SUMMARY
     const char* days;    // the stored exception field
+    // A series no stored rhythm holds here: the first day the import names.
+    const char* refusedFrom = "";
 };
 
 // A series of another zone keeps its local time here only until one of the
@@ -408,6 +440,58 @@ const ZoneSeriesCase kZoneSeries[] = {
      "RRULE:FREQ=WEEKLY;BYDAY=TU;UNTIL=20240430T140000Z\r\n"
      "EXDATE:20240312T140000Z\r\nEXDATE;TZID=America/New_York:20240402T100000\r\n",
      "1203202402042024"},
+    // The second Tuesday there, the day after it here: the second Wednesday
+    // while the month does not begin on a Wednesday.
+    {"Zweiter Dienstag", "Europe/Berlin",
+     "DTSTART;TZID=America/New_York:20240109T200000\r\nDTEND;TZID=America/New_York:20240109T210000\r\n"
+     "RRULE:FREQ=MONTHLY;BYDAY=TU;BYSETPOS=2;UNTIL=20240410T000000Z\r\n"
+     "EXDATE;TZID=America/New_York:20240213T200000\r\nEXDATE:20240313T000000Z\r\n",
+     "1402202413032024"},
+    // May begins on a Wednesday: its second Tuesday is the 14th, the 15th here a third Wednesday.
+    {"Zweiter Dienstag bis Juni", "Europe/Berlin",
+     "DTSTART;TZID=America/New_York:20240109T200000\r\nDTEND;TZID=America/New_York:20240109T210000\r\n"
+     "RRULE:FREQ=MONTHLY;BYDAY=TU;BYSETPOS=2;COUNT=6\r\n",
+     "", "15.05.2024"},
+    // The last Friday there, the last Saturday here, while no last Friday ends its month.
+    {"Letzter Freitag", "Europe/Berlin",
+     "DTSTART;TZID=America/New_York:20240126T200000\r\nDTEND;TZID=America/New_York:20240126T210000\r\n"
+     "RRULE:FREQ=MONTHLY;BYDAY=FR;BYSETPOS=-1;COUNT=4\r\n"
+     "EXDATE;TZID=America/New_York:20240329T200000\r\n",
+     "30032024"},
+    // 31.05. is a Friday: here the 1st of June.
+    {"Letzter Freitag bis Juni", "Europe/Berlin",
+     "DTSTART;TZID=America/New_York:20240126T200000\r\nDTEND;TZID=America/New_York:20240126T210000\r\n"
+     "RRULE:FREQ=MONTHLY;BYDAY=FR;BYSETPOS=-1;COUNT=6\r\n",
+     "", "01.06.2024"},
+    // A Berlin Monday after midnight is a Sunday evening in New York: of
+    // these six last Mondays each falls here on a fourth Sunday, not always the last.
+    {"Berlin letzter Montag", "America/New_York",
+     "DTSTART;TZID=Europe/Berlin:20240129T003000\r\nDTEND;TZID=Europe/Berlin:20240129T013000\r\n"
+     "RRULE:FREQ=MONTHLY;BYDAY=MO;BYSETPOS=-1;COUNT=6\r\n"
+     "EXDATE;TZID=Europe/Berlin:20240325T003000\r\n",
+     "24032024"},
+    // The first Monday of April is the 1st: here the last day of March.
+    {"Berlin erster Montag", "America/New_York",
+     "DTSTART;TZID=Europe/Berlin:20240205T003000\r\nDTEND;TZID=Europe/Berlin:20240205T013000\r\n"
+     "RRULE:FREQ=MONTHLY;BYDAY=MO;BYSETPOS=1;COUNT=5\r\n",
+     "", "31.03.2024"},
+    // The fourth Wednesday there: here the 29th of February, a fifth
+    // Thursday; each of the three is here the last Thursday.
+    {"Vierter Mittwoch", "Europe/Berlin",
+     "DTSTART;TZID=America/New_York:20240124T203000\r\nDTEND;TZID=America/New_York:20240124T213000\r\n"
+     "RRULE:FREQ=MONTHLY;BYDAY=WE;BYSETPOS=4;COUNT=3\r\nEXDATE:20240229T013000Z\r\n",
+     "29022024"},
+    // The last day of February there: here the 1st of March, and the 29th in a leap year.
+    {"Ende Februar", "Europe/Berlin",
+     "DTSTART;TZID=America/New_York:20230228T200000\r\nDTEND;TZID=America/New_York:20230228T210000\r\n"
+     "RRULE:FREQ=YEARLY;COUNT=3\r\n",
+     "", "29.02.2024"},
+    // A monthly series that stays on its day.
+    {"Zweiter Dienstag vormittags", "Europe/Berlin",
+     "DTSTART;TZID=America/New_York:20240109T100000\r\nDTEND;TZID=America/New_York:20240109T110000\r\n"
+     "RRULE:FREQ=MONTHLY;BYDAY=TU;BYSETPOS=2;COUNT=6\r\n"
+     "EXDATE;TZID=America/New_York:20240514T100000\r\n",
+     "14052024"},
 };
 
 }  // namespace
@@ -427,7 +511,9 @@ TEST_F(IcsImport, ASeriesOfAnotherZoneKeepsItsExceptionsOnTheOccurrencesTheyName
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write(file);
     out.close();
-    const QStringList outside = KeptByOutsideReader(path);
+    QStringList zonesHere;
+    for (const ZoneSeriesCase& c : kZoneSeries) zonesHere << QLatin1String(c.here);
+    const QStringList outside = KeptByOutsideReader(path, zonesHere);
     ASSERT_EQ(outside.size(), qsizetype(std::size(kZoneSeries)));
 
     ASSERT_EQ(ReadIcsBytes(file, path, stores), IcsReadStatus::Read);
@@ -442,30 +528,55 @@ TEST_F(IcsImport, ASeriesOfAnotherZoneKeepsItsExceptionsOnTheOccurrencesTheyName
         MatchSourceSeries(r, stores, here);
         EXPECT_EQ(r.exceptionDays.join(QString()), QLatin1String(c.days));
         EXPECT_EQ(r.unansweredExceptions, QStringList());
+        EXPECT_EQ(r.daysNoRhythmHolds, QLatin1String(c.refusedFrom));
+        // One employee holds ten series at most.
+        const QStringList held =
+            Lines(QStringLiteral("dvwtermin.vld")).Value(QStringLiteral("AB")).split(u'#');
+        const QString employee =
+            held.size() > MaxRecurringPerEmployee ? QStringLiteral("CD") : QStringLiteral("AB");
         r.kindIndex = 0;
-        r.employeeKey = QStringLiteral("AB");
+        r.employeeKey = employee;
         r.fiveMinuteGrid = true;
+        const QStringList before = Recurring();
         const IcsImportResult stored = ImportIcsEvent(session(), r, IcsImportMode::Store);
+        if (*c.refusedFrom) {
+            // Not taken, and the window says from which day.
+            EXPECT_EQ(stored.outcome, IcsImportOutcome::Incompatible);
+            EXPECT_EQ(stored.verdictText, QStringLiteral("Serientyp ist nicht kompatibel "));
+            EXPECT_TRUE(stored.errorText.contains(QLatin1String(c.refusedFrom)))
+                << stored.errorText.toStdString();
+            EXPECT_EQ(stored.buttonEnabled, false);
+            EXPECT_EQ(Recurring(), before);
+            kept << QLatin1String(c.summary) + QStringLiteral("|-");
+            continue;
+        }
         EXPECT_EQ(stored.outcome, IcsImportOutcome::Stored);
         EXPECT_EQ(stored.errorText, QString());
         ASSERT_FALSE(RereadRecurringList(session()));
         const StringList& list = session().recurring.store.RecurringList;
-        const QStringList entries = list.Value(QStringLiteral("AB")).split(u'#', Qt::SkipEmptyParts);
-        const QStringList fields = list.Value(QStringLiteral("_AB")).split(u'#');
-        ASSERT_EQ(entries.size(), kept.size() + 1);
+        const QStringList entries = list.Value(employee).split(u'#', Qt::SkipEmptyParts);
+        const QStringList fields = list.Value(u'_' + employee).split(u'#');
+        ASSERT_GT(entries.size(), 0);
         kept << KeptByStoredSeries(QLatin1String(c.summary), entries.last(),
                                    fields.value(entries.size() - 1));
     }
-    QStringList expected = outside;
+    // A series the outside reader finds no rhythm for is not taken.
+    QStringList expected;
+    for (const QString& line : outside)
+        expected << (line.endsWith(u"|-") ? line.section(u'|', 0, 0) + QStringLiteral("|-") : line);
     expected.sort();
     kept.sort();
     EXPECT_EQ(kept.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+    const QString ab = Lines(QStringLiteral("dvwtermin.vld")).Value(QStringLiteral("AB"));
     // The issue's series begins here at 00:30 on the 6th and ends on the 16th, its eleventh occurrence.
-    EXPECT_TRUE(Recurring()[0].startsWith(QStringLiteral("AB=T010603202416032024E00300130New York Maerz#")))
-        << Recurring()[0].toStdString();
+    EXPECT_TRUE(ab.startsWith(QStringLiteral("T010603202416032024E00300130New York Maerz#")))
+        << ab.toStdString();
     // Tuesday evening there is Wednesday night here, every week.
-    EXPECT_TRUE(Recurring()[0].contains(QStringLiteral("#W302802202401052024E00300130Dienstag abends#")))
-        << Recurring()[0].toStdString();
+    EXPECT_TRUE(ab.contains(QStringLiteral("#W302802202401052024E00300130Dienstag abends#")))
+        << ab.toStdString();
+    // The second Tuesday evening there is the second Wednesday night here.
+    EXPECT_TRUE(ab.contains(QStringLiteral("#M321001202410042024E02000300Zweiter Dienstag#")))
+        << ab.toStdString();
 }
 
 // An exception that names no occurrence of the source (a day it does not

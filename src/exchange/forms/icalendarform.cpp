@@ -361,10 +361,12 @@ void TIcalTerminForm::CheckIcsCompatibility() {
     detail_ = DetailOfRecord(events_.records[events_.records.size() - 1 - i]);
     const IcsEventDetail& d = detail_;
     ShowDetailFields(*this, d);
-    PattDayOfWeekMonthSText->setText(d.dayOfWeekMonth);
+    // A monthly series moved to another day here may keep another place in the month.
+    const IcsImportRequest fitted = CurrentRequest(-1);
+    PattDayOfWeekMonthSText->setText(fitted.detail.dayOfWeekMonth);
     GanztagsSText->setEnabled(d.oneTime && d.allDay);
     MehrtaegigSText->setEnabled(d.oneTime && !d.allDay && d.multiDay);
-    verdict_ = JudgeIcsEvent(d, session_.folderSettings.fiveMinuteGrid);
+    verdict_ = JudgeIcsRequest(fitted);
     ShowVerdict(ErrLabel, KompatibelSText, ImportierenBtn, verdict_);
     if (verdict_.Importable()) ProbeKinds();
 }
@@ -397,7 +399,7 @@ void TIcalTerminForm::ArtCBox1Change(int index) {
     ErrLabel->clear();
     if (KompatibelSText->text() != u"Termin ist kompatibel") KompatibelSText->clear();
     // Only a compatible event gets the button back; a refused verdict stays.
-    verdict_ = JudgeIcsEvent(detail_, session_.folderSettings.fiveMinuteGrid);
+    verdict_ = JudgeIcsRequest(CurrentRequest(index));
     if (!verdict_.Importable()) {
         ErrLabel->setText(verdict_.error);  // the reason stays beside the refusal
         KompatibelSText->setText(verdict_.text);
