@@ -1149,10 +1149,14 @@ TEST_F(StoppedSiteRuns, AKilledPeriodRunsDatabaseLockIsGivenBackByTheNextRun) {
             if (!second && setrlimit(RLIMIT_FSIZE, &limit) != 0) return 99;
             if (second)
                 std::thread([database, lock, unstamped, limit] {
-                    // The run's stamp written and its lock given back; then the second stamp's lock.
-                    while (QFileInfo(database).size() == unstamped) std::this_thread::yield();
-                    while (QFileInfo::exists(lock)) std::this_thread::yield();
-                    while (!QFileInfo::exists(lock)) std::this_thread::yield();
+                    // The second stamp's lock: taken after the run's stamp was written.
+                    for (;;) {
+                        const QFileInfo written(database), taken(lock);
+                        if (written.size() != unstamped && taken.exists() &&
+                            taken.lastModified() >= written.lastModified())
+                            break;
+                        std::this_thread::yield();
+                    }
                     (void)setrlimit(RLIMIT_FSIZE, &limit);
                 }).detach();
             PeriodRun();
