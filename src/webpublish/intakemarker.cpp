@@ -332,6 +332,7 @@ void IntakeMarkerFile::LockTaken(const QString& path, const LockFileIdentity& lo
 
 void IntakeMarkerFile::Writing(const QString& path) {
     if (fd_ < 0 || owner_.isEmpty()) return;
+    Step(MarkerStep::File);
     const QString relative = QDir(QFileInfo(path_).absolutePath()).relativeFilePath(path);
     if (relative.startsWith(QLatin1String("../"))) return;
     writing_ = relative;

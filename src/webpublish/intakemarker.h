@@ -21,8 +21,9 @@
 
 // The steps of a takeover that a share may answer late: tests make them
 // late. Nothing runs in the program. Lines: the marker is made, its run's
-// lines are about to be written.
-enum class MarkerStep { Move, PutBack, Create, Lines, Removal };
+// lines are about to be written. File: the run is about to name the file it
+// writes next.
+enum class MarkerStep { Move, PutBack, Create, Lines, Removal, File };
 void SetMarkerStepHook(std::function<void(MarkerStep)> hook);
 
 // A marker's line naming a lock its run holds, and the locks such lines name
@@ -56,8 +57,9 @@ class IntakeMarkerFile : public LockLedger {
     // (with a LockLedgerScope open); those given back since are left out.
     void LockTaken(const QString& path, const LockFileIdentity& lock) override;
     // The run is about to write path (below the marker's folder) through the
-    // whole-file writer: the marker names it in place of the one named before,
-    // so whoever ends this run, should it stop, removes what that write left.
+    // whole-file writer, or to take in the entry file at path: the marker
+    // names it in place of the one named before, so whoever ends this run,
+    // should it stop, removes what that write left or knows the entry it was on.
     void Writing(const QString& path);
     // Writes the end into the marker, then removes it where it is still this run's.
     void Release();

@@ -187,6 +187,46 @@ QString TodayLogPath(const WebPublishLayer& session) {
     return IntakeLogFilePath(session, v.todayYear, v.todayMonth, v.todayDay);
 }
 
+// "dd.MM. hh:mm:ss" at the start of a log line, before " : ".
+bool StartsWithTime(QStringView line) {
+    static const QString shape = QStringLiteral("00.00. 00:00:00 : ");
+    if (line.size() < shape.size()) return false;
+    for (qsizetype i = 0; i < shape.size(); ++i)
+        if (shape[i] == u'0' ? !(line[i] >= u'0' && line[i] <= u'9') : line[i] != shape[i]) return false;
+    return true;
+}
+
+// Two lines of the log alike but for the time a run wrote at their start.
+bool SameButForTime(const QString& a, const QString& b) {
+    constexpr qsizetype kTime = 15;
+    if (a == b) return true;
+    return a.size() == b.size() && QStringView(a).mid(kTime) == QStringView(b).mid(kTime) &&
+           StartsWithTime(a) && StartsWithTime(b);
+}
+
+// Whether the log ends in blocks of the entry's file (their first line
+// alike, times aside) that hold one of the entry with an outcome that lets
+// it go, not one that keeps it for the next run. Only the intake holding
+// its marker writes the log, so a stopped run's last blocks are its last.
+bool EndsWithSettledBlock(const QStringList& log, const QStringList& block) {
+    constexpr qsizetype kEntryLines = 4;  // (T0) to (T3)
+    if (block.size() < kEntryLines) return false;
+    qsizetype end = log.size();
+    while (end > 0) {
+        qsizetype start = end - 1;
+        while (start > 0 && log[start - 1] != kEndLine) --start;
+        if (log[end - 1] != kEndLine || !SameButForTime(log[start], block[0])) return false;
+        bool same = end - start > kEntryLines, kept = false;
+        for (qsizetype k = 1; same && k < kEntryLines; ++k) same = SameButForTime(log[start + k], block[k]);
+        for (qsizetype i = start; i < end; ++i) kept = kept || log[i].endsWith(kTryAgain);
+        if (same && !kept) return true;
+        end = start;
+    }
+    return false;
+}
+
+enum class BlockLogged { Appended, FoundThere, NotWritten };
+
 // Today's log under its lock. An entry goes into the plan only while the
 // lock is held, so that it never stands there without its block.
 class IntakeLog {
@@ -210,17 +250,27 @@ class IntakeLog {
 
     // Adds the block after a re-read, so that the blocks another workstation
     // wrote meanwhile stay. A block the day's log does not take goes into the
-    // web window's log, so that no entry passes unseen; false then.
-    bool Append(const QStringList& block) {
+    // web window's log, so that no entry passes unseen. A run stopped after
+    // it logged an entry's outcome and before it marked the entry done left
+    // that block: an outcome of this run that changed nothing (settled) is
+    // not logged a second time.
+    BlockLogged Append(const QStringList& block, IntakeRun& run, bool settled) {
         const QString path = TodayLogPath(session_);
         WebUploadState& state = session_.webPublish.webUpload;
         if (Held()) {
             StringList lines;
             Refusal refusal = RereadData(session_, path, lines);
+            if (!refusal && settled && run.stoppedRunsEntry && EndsWithSettledBlock(lines.Lines(), block)) {
+                ++run.blocksFoundLogged;
+                return BlockLogged::FoundThere;
+            }
             if (!refusal) {
                 lines.Lines().append(block);
                 refusal = SaveList(session_, path, lines);
-                if (!refusal) return true;
+                if (!refusal) {
+                    ++run.blocksLogged;
+                    return BlockLogged::Appended;
+                }
             }
             LogRefusal(state, refusal);
         }
@@ -229,7 +279,7 @@ class IntakeLog {
             QStringLiteral("  Datei %1 konnte nicht gespeichert werden").arg(QFileInfo(path).fileName()),
             LogColour::Red);
         for (const QString& line : block) AppendWebLog(state, line);
-        return false;
+        return BlockLogged::NotWritten;
     }
 
   private:
@@ -238,8 +288,9 @@ class IntakeLog {
     MarkerFile taken_;
 };
 
-bool AppendIntakeLog(WebPublishLayer& session, const QStringList& block) {
-    return IntakeLog(session).Append(block);
+// A refused entry's block.
+BlockLogged AppendIntakeLog(WebPublishLayer& session, const QStringList& block, IntakeRun& run) {
+    return IntakeLog(session).Append(block, run, true);
 }
 
 // "%-n.ns" by characters, not bytes: kind names hold umlauts.
@@ -663,9 +714,11 @@ ApplyOutcome ApplyOnlineEntry(WebPublishLayer& session, const StringList& fields
         }
         block << (stamped ? QStringLiteral("%1 : %2").arg(stamp, message) : message)
               << (stamped ? QStringLiteral("%1 : %2").arg(stamp, kNotEntered) : kNotEntered) << kEndLine;
-        // Unlogged, the entry waits for a run that can log it.
-        if (!AppendIntakeLog(session, block)) return ApplyOutcome::TryAgain;
-        if (hint) AddIntakeErrorNotice(session, run, stamp);
+        // Unlogged, the entry waits for a run that can log it. Found logged,
+        // its hint followed the block.
+        const BlockLogged logged = AppendIntakeLog(session, block, run);
+        if (logged == BlockLogged::NotWritten) return ApplyOutcome::TryAgain;
+        if (hint && logged == BlockLogged::Appended) AddIntakeErrorNotice(session, run, stamp);
         return ApplyOutcome::Refused;
     };
     if (!e.complete)
@@ -686,8 +739,9 @@ ApplyOutcome ApplyOnlineEntry(WebPublishLayer& session, const StringList& fields
             block << QStringLiteral("%1 : %2 %3")
                          .arg(stamp, e.date, QStringLiteral("Termin-Datum ist fehlerhaft"))
                   << QStringLiteral("%1 : %2").arg(stamp, kNotEntered) << kEndLine;
-            if (!AppendIntakeLog(session, block)) return ApplyOutcome::TryAgain;
-            AddIntakeErrorNotice(session, run, stamp);
+            const BlockLogged logged = AppendIntakeLog(session, block, run);
+            if (logged == BlockLogged::NotWritten) return ApplyOutcome::TryAgain;
+            if (logged == BlockLogged::Appended) AddIntakeErrorNotice(session, run, stamp);
             return ApplyOutcome::Refused;
         }
         run.refusals.push_back(Refusal::Stated(
@@ -745,7 +799,10 @@ ApplyOutcome ApplyOnlineEntry(WebPublishLayer& session, const StringList& fields
         }
         block << kEndLine;
         // An entry stored stays stored; any other waits for a run that can log it.
-        if (!log.Append(block) && outcome != ApplyOutcome::Stored) outcome = ApplyOutcome::TryAgain;
+        // An entry stored again is told again: the plan changed.
+        const bool settled = outcome == ApplyOutcome::Unchanged || outcome == ApplyOutcome::Refused;
+        if (log.Append(block, run, settled) == BlockLogged::NotWritten && outcome != ApplyOutcome::Stored)
+            outcome = ApplyOutcome::TryAgain;
         ShowMonthViewMode(session);
     } else if (action == u'N' || action == u'L') {
         ChangeHistoryState& g = session.changeHistory;
@@ -1068,32 +1125,35 @@ ImportCounts TakeInEntryFiles(WebPublishLayer& session, WebUploadState& state, I
         f.close();
         // A run writes the twin only once the entry's outcome is logged: the
         // dead run's entry is finished, not taken in and logged a second time.
-        if (marker.DeadRunWrote(TwinPath(path))) {
-            --counts.found;
-            marker.Writing(TwinPath(path));
-            if (WriteTwin(path, bytes))
-                Log(state, QStringLiteral("  Datei '") + name +
-                               QStringLiteral("' war vom abgebrochenen Abruf bereits verarbeitet"));
-            else
-                Log(state,
-                    QStringLiteral("  Datei '") + name + QStringLiteral("' konnte nicht umbenannt werden"),
-                    LogColour::Red);
-            continue;
+        bool finishedBefore = marker.DeadRunWrote(TwinPath(path));
+        if (!finishedBefore) {
+            const OnlineEntryFile file = ReadOnlineEntryFile(bytes);
+            if (file.fields.isEmpty() || file.Value(EntryField::Capture).left(22) != kOnlineCapture ||
+                !file.Has(EntryField::Action))
+                continue;
+            const int logged = run.blocksLogged, foundLogged = run.blocksFoundLogged;
+            run.stoppedRunsEntry = marker.DeadRunWrote(path);
+            // Named, so that a run that ends this one should it stop knows the entry it was on.
+            marker.Writing(path);
+            const ApplyOutcome outcome = TakeInFile(session, name, file, run);
+            run.stoppedRunsEntry = false;
+            refusalsIntoLog.Log();
+            if (outcome == ApplyOutcome::TryAgain) ++counts.waiting;
+            if (outcome == ApplyOutcome::TryAgain || outcome == ApplyOutcome::NotApplied) continue;
+            // Stopped after it logged the outcome, before it named the twin:
+            // the log holds every block this run would have written.
+            finishedBefore = run.blocksFoundLogged > foundLogged && run.blocksLogged == logged;
+            if (!finishedBefore && outcome == ApplyOutcome::Stored) ++counts.stored;
+            if (!finishedBefore && outcome == ApplyOutcome::Refused) ++counts.refused;
         }
-        const OnlineEntryFile file = ReadOnlineEntryFile(bytes);
-        if (file.fields.isEmpty() || file.Value(EntryField::Capture).left(22) != kOnlineCapture ||
-            !file.Has(EntryField::Action))
-            continue;
-        const ApplyOutcome outcome = TakeInFile(session, name, file, run);
-        refusalsIntoLog.Log();
-        if (outcome == ApplyOutcome::TryAgain) ++counts.waiting;
-        if (outcome == ApplyOutcome::TryAgain || outcome == ApplyOutcome::NotApplied) continue;
-        if (outcome == ApplyOutcome::Stored) ++counts.stored;
-        if (outcome == ApplyOutcome::Refused) ++counts.refused;
+        if (finishedBefore) --counts.found;
         marker.Writing(TwinPath(path));
         if (!WriteTwin(path, bytes))
             Log(state, QStringLiteral("  Datei '") + name + QStringLiteral("' konnte nicht umbenannt werden"),
                 LogColour::Red);
+        else if (finishedBefore)
+            Log(state, QStringLiteral("  Datei '") + name +
+                           QStringLiteral("' war vom abgebrochenen Abruf bereits verarbeitet"));
     }
     RecordDaysLeftOut(session, state);
     Log(state, QString());

@@ -73,6 +73,11 @@ struct IntakeRun {
     QSet<QString> pinHinted;  // employees that got a wrong-PIN hint in this run
     // FromViewer: what refused the entry or was met on its way, in order, for the viewer to show.
     std::vector<Refusal> refusals;
+    // FromFile: whether the entry is the one a stopped run was taking in, so
+    // that its outcome may stand in the log already; the outcome blocks
+    // written into the log, and those found there already.
+    bool stoppedRunsEntry = false;
+    int blocksLogged = 0, blocksFoundLogged = 0;
 };
 // Applies one entry: FromFile logs it into today's intake log and checks its
 // PIN; FromViewer leaves a failed check in run.refusal for the viewer and goes

@@ -569,7 +569,7 @@ SiteRun GenerateWholeSite(WebPublishLayer& session, WebUploadState& state, int& 
 }
 
 PeriodChangeRun RegenerateForPeriodChange(WebPublishLayer& session, WebUploadState& state,
-                                          const SiteContext& site) {
+                                          const SiteContext& site, const std::function<void()>& finish) {
     RunRefusalsIntoLog refusalsIntoLog(session.refusalsMet, state);
     PeriodChangeRun run;
     RemoveWriterTemporaries(site.root);
@@ -620,6 +620,7 @@ PeriodChangeRun RegenerateForPeriodChange(WebPublishLayer& session, WebUploadSta
     LogFailures(state, total.failures, total.failed);
     AppendWebLog(state, QStringLiteral("  %1 neue(n) Monat(e) mit Dateien erstellt").arg(run.newMonths));
     run.stamped = StampLocalUpdate(session, state, site, kNoDbCreate);
+    if (run.stamped && finish) finish();
     QFile::remove(markPath);
     return run;
 }
@@ -794,17 +795,22 @@ SiteRun RegenerationButton(WebPublishLayer& session, WebUploadState& state, int&
     LogHeader(state, button, QStringLiteral("Aktualisierung gestartet"));
     const SiteContext site = LoggingSite(session, runSite, state);
     (void)MendStoppedSiteRuns(site, state, changes ? PeriodRunMark::Refuses : PeriodRunMark::MendedByCaller);
-    if (changes)
+    bool stamped = false;
+    const auto finish = [&] {
+        AppendWebLog(state, QString());
+        AppendWebLog(state, WebStampLine(QStringLiteral("Aktualisierung beendet")));
+        AppendWebLog(state, QString());
+        AppendWebLog(state, WebLogRule());
+        stamped = StampLocalUpdate(session, state, site, changes ? kNoDbCreateChanges : kNoDbCreate);
+    };
+    if (changes) {
         (void)RegenerateForChanges(session, state, site);
-    else if (!RegenerateForPeriodChange(session, state, site).stamped)
-        return SiteRun::NoWebDatabase;
-    AppendWebLog(state, QString());
-    AppendWebLog(state, WebStampLine(QStringLiteral("Aktualisierung beendet")));
-    AppendWebLog(state, QString());
-    AppendWebLog(state, WebLogRule());
-    return StampLocalUpdate(session, state, site, changes ? kNoDbCreateChanges : kNoDbCreate)
-               ? SiteRun::Done
-               : SiteRun::NoWebDatabase;
+        finish();
+    } else {
+        // The second stamp within the period run's mark: a lock it leaves is the run's.
+        (void)RegenerateForPeriodChange(session, state, site, finish);
+    }
+    return stamped ? SiteRun::Done : SiteRun::NoWebDatabase;
 }
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "core/stringlist.h"
 #include "core/upwardcalls.h"
@@ -85,8 +86,11 @@ struct PeriodChangeRun {
     bool navigationWritten = false;
     bool stamped = false;
 };
+// finish runs after the run's stamp, while the run is still marked: the
+// button's closing lines and second stamp, so that a lock taken there is
+// given back too should the run stop in it.
 PeriodChangeRun RegenerateForPeriodChange(WebPublishLayer& session, WebUploadState& state,
-                                          const SiteContext& site);
+                                          const SiteContext& site, const std::function<void()>& finish = {});
 
 // The page groups of one changes run: "YYYYMM", "YYYYMMkwNN", "YYYYMMDD" and
 // "YYYYMM<key>" for the employee month.

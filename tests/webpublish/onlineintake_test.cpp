@@ -53,6 +53,14 @@ void WriteRaw(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
+// The fields of a change that name the entry it replaces: AB's "Alt" on 15 March, 9 to 10.
+QStringList FormerEntry() {
+    return {"LVelWebTerminDatum=15.03.2024", "LVelWebTerminTerminart=E  Extern",
+            "LVelWebTerminMitarbeiter=AB",   "LVelWebTerminUzVonStd=09",
+            "LVelWebTerminUzVonMin=00",      "LVelWebTerminUzBisStd=10",
+            "LVelWebTerminUzBisMin=00",      "LVelWebTerminBeschreibung=Alt"};
+}
+
 // One entry as the receiver stores it, with fields replaced or added.
 QStringList Entry(const QList<QPair<QString, QString>>& changes = {}) {
     QList<QPair<QString, QString>> f{
@@ -333,15 +341,7 @@ TEST_F(OnlineIntake, ChangeGivesTwoBlocksAndOneTwinAndAllDayKeepsTheMarker) {
                                 {"VelWebTerminTerminart", "U  Überstunden"},
                                 {"VelWebTerminUzVonStd", "08"},
                                 {"VelWebTerminUzBisStd", "16"}});
-    change << "T0=-"
-           << "LVelWebTerminDatum=15.03.2024"
-           << "LVelWebTerminTerminart=E  Extern"
-           << "LVelWebTerminMitarbeiter=AB"
-           << "LVelWebTerminUzVonStd=09"
-           << "LVelWebTerminUzVonMin=00"
-           << "LVelWebTerminUzBisStd=10"
-           << "LVelWebTerminUzBisMin=00"
-           << "LVelWebTerminBeschreibung=Alt";
+    change << "T0=-" << FormerEntry();
     Pending(kName, change);
     const ImportCounts counts = Import();
     EXPECT_EQ(counts.found, 1);
@@ -1605,24 +1605,89 @@ TEST_F(KilledIntake, HalfAnHourLaterTheNextRunTakesItsLocksOver) {
     ExpectEveryEntryOnceWithItsLines();
 }
 
-// An intake killed while it writes the twin of an entry it refused (the
-// twin grows past the process's size limit): the refusal stands in the log,
-// and the next run finishes the entry without taking it in or logging it again.
+// An intake killed after it logged an entry's outcome: before its marker
+// names the entry's twin, or while it writes the twin (the twin grows past
+// the process's size limit). The outcome stands in the log once, and the
+// next run finishes the entry without logging anything again.
 TEST_F(OnlineIntake, AnEntryRefusedByAKilledIntakeIsLoggedOnce) {
-    Month({});
     const QString folder = dataFolder + "online-termine/";
-    Pending(kName, Entry({{"VelWebTerminAnhang", QString(16000, u'x')}, {"VelWebTerminOnlineCode", "9999"}}));
-    EXPECT_EQ(ImportKilledPastFileSize(8192), -1);
-    ASSERT_EQ(Outcomes().filter("Termin wird nicht eingetragen").size(), 1);
-    ASSERT_TRUE(QFile::exists(folder + kName));
+    const QString twin = folder + QString(kName).replace(".vld", ".bkp");
+    const QString large = QString(16000, u'x');
+    QStringList change = Entry({{"VelWebTerminAktion", "A  Ändern"},
+                                {"VelWebTerminAnhang", large},
+                                {"VelWebTerminUzVonStd", "11"},
+                                {"VelWebTerminUzBisStd", "12"}});
+    change << FormerEntry();
+    const QString refusal = "Keine übereinstimmende Online-ID des Mitarbeiters",
+                  notEntered = "! Termin wird nicht eingetragen",
+                  entered = "# Termin wurde in Datenbank eingetragen";
+    const struct {
+        const char* name;
+        QStringList entry, month;
+        bool inTheTwin;
+        QStringList outcomes;  // the log's lines after (T3)
+        const char* day;
+    } kills[] = {
+        {"refused, killed before the marker names the twin",
+         Entry({{"VelWebTerminAnhang", large}, {"VelWebTerminOnlineCode", "9999"}}),
+         {},
+         false,
+         {refusal, notEntered},
+         ""},
+        {"refused, killed in the twin's write",
+         Entry({{"VelWebTerminAnhang", large}, {"VelWebTerminOnlineCode", "9999"}}),
+         {},
+         true,
+         {refusal, notEntered},
+         ""},
+        {"stored, killed before the marker names the twin",
+         Entry({{"VelWebTerminAnhang", large}}),
+         {},
+         false,
+         {entered},
+         "E09001000Besuch#"},
+        {"changed, killed before the marker names the twin",
+         change,
+         {"20240315AB=E09001000Alt#"},
+         false,
+         {"# Termin in VELORIN-Datenbank gelöscht", entered},
+         "E11001200Besuch#"},
+    };
+    for (const auto& k : kills) {
+        SCOPED_TRACE(k.name);
+        Month(k.month);
+        QFile::remove(DataPath(kLog));
+        QFile::remove(twin);
+        Pending(kName, k.entry);
+        if (k.inTheTwin) {
+            EXPECT_EQ(ImportKilledPastFileSize(8192), -1);
+        } else {
+            const pid_t child = RunInChild([&] {
+                // Naming the twin, the one file it writes once the log is there.
+                SetMarkerStepHook([this](MarkerStep step) {
+                    if (step == MarkerStep::File && QFile::exists(DataPath(kLog))) kill(getpid(), SIGKILL);
+                });
+                (void)Import();
+                return 0;
+            });
+            EXPECT_EQ(ExitCodeOf(child), -1);
+        }
+        const QStringList logged = Lines(kLog).Lines();
+        ASSERT_EQ(Outcomes().filter(QRegularExpression("^[#!K]")), k.outcomes);
+        ASSERT_TRUE(QFile::exists(folder + kName));
+        ASSERT_FALSE(QFile::exists(twin));
 
-    web().log.clear();
-    EXPECT_EQ(Import().refused, 0);
-    EXPECT_EQ(Outcomes().filter("Termin wird nicht eingetragen").size(), 1)
-        << Outcomes().join('\n').toStdString();
-    EXPECT_FALSE(QFile::exists(folder + kName));
-    EXPECT_TRUE(QFile::exists(folder + QString(kName).replace(".vld", ".bkp")));
-    EXPECT_EQ(DayValue(), QString());
+        web().log.clear();
+        const ImportCounts counts = Import();
+        EXPECT_EQ(counts.found + counts.stored + counts.refused, 0);
+        EXPECT_TRUE(Lines(kLog).Lines() == logged) << Outcomes().join('\n').toStdString();
+        EXPECT_TRUE(LogTexts().contains("  Datei '" + QString(kName) +
+                                        "' war vom abgebrochenen Abruf bereits verarbeitet"))
+            << LogTexts().join('\n').toStdString();
+        EXPECT_FALSE(QFile::exists(folder + kName));
+        EXPECT_TRUE(QFile::exists(twin));
+        EXPECT_EQ(DayValue(), QString::fromUtf8(k.day));
+    }
 }
 
 // An intake killed inside the write of an entry's twin (the one file of the

@@ -1129,30 +1129,53 @@ TEST_F(StoppedSiteRuns, AMonthThatLeavesThePeriodLeavesNoLinkToIt) {
 }
 
 // A period run killed while it writes the web database under its lock (the
-// file grows past the process's size limit): the next period run ends the
-// dead run, gives back the lock it left, however young, and stamps the site.
+// file grows past the process's size limit), at the run's stamp and at the
+// button's second one: the next period run ends the dead run, gives back the
+// lock it left, however young, and stamps the site.
 TEST_F(StoppedSiteRuns, AKilledPeriodRunsDatabaseLockIsGivenBackByTheNextRun) {
     press(Form().AllesErstellenBtn);
+    // Long enough that the second stamp still reads the database when its lock is seen.
     QStringList padding;
-    for (int i = 0; i < 600; ++i) padding << QStringLiteral("rararidova/dir_2020_01/seite%1.html=1").arg(i);
-    WriteDataFile("dvwebdb.vld", padding);
-    const pid_t killed = RunInChild([this] {
-        const rlimit noCore{0, 0}, limit{16384, 16384};
-        if (setrlimit(RLIMIT_CORE, &noCore) != 0 || setrlimit(RLIMIT_FSIZE, &limit) != 0) return 99;
-        PeriodRun();
-        return 0;
-    });
-    EXPECT_EQ(ExitCodeOf(killed), -1);
-    ASSERT_TRUE(QFile::exists(DataPath("~dvwebdb.vld")));
+    for (int i = 0; i < 100000; ++i)
+        padding << QStringLiteral("rararidova/dir_2020_01/seite%1.html=1").arg(i);
+    const QString database = DataPath("dvwebdb.vld"), lock = DataPath("~dvwebdb.vld");
+    for (const bool second : {false, true}) {
+        SCOPED_TRACE(second ? "killed at the second stamp" : "killed at the run's stamp");
+        WriteDataFile("dvwebdb.vld", padding);
+        const qint64 unstamped = QFileInfo(database).size();
+        const pid_t killed = RunInChild([&] {
+            const rlimit noCore{0, 0}, limit{16384, 16384};
+            if (setrlimit(RLIMIT_CORE, &noCore) != 0) return 99;
+            if (!second && setrlimit(RLIMIT_FSIZE, &limit) != 0) return 99;
+            if (second)
+                std::thread([database, lock, unstamped, limit] {
+                    // The second stamp's lock: taken after the run's stamp was written.
+                    for (;;) {
+                        const QFileInfo written(database), taken(lock);
+                        if (written.size() != unstamped && taken.exists() &&
+                            taken.lastModified() >= written.lastModified())
+                            break;
+                        std::this_thread::yield();
+                    }
+                    (void)setrlimit(RLIMIT_FSIZE, &limit);
+                }).detach();
+            PeriodRun();
+            return 0;
+        });
+        EXPECT_EQ(ExitCodeOf(killed), -1);
+        ASSERT_TRUE(QFile::exists(lock));
+        EXPECT_EQ(QFileInfo(database).size() > unstamped, second);
 
-    press(Form().ZeitraumAenderungBtn);
-    EXPECT_TRUE(
-        LogTexts().contains("  Die Sperrdatei '~dvwebdb.vld' der abgebrochenen Erstellung wurde aufgehoben"))
-        << LogTexts().join('\n').toStdString();
-    EXPECT_TRUE(RedLines().isEmpty()) << RedLines().join('\n').toStdString();
-    EXPECT_FALSE(QFile::exists(DataPath("~dvwebdb.vld")));
-    EXPECT_TRUE(QString::fromUtf8(ReadRaw("dvwebdb.vld")).contains("lastupdatelocal="));
-    EXPECT_TRUE(BrokenLinks(root).isEmpty()) << BrokenLinks(root).join('\n').toStdString();
+        web().log.clear();
+        press(Form().ZeitraumAenderungBtn);
+        EXPECT_TRUE(LogTexts().contains(
+            "  Die Sperrdatei '~dvwebdb.vld' der abgebrochenen Erstellung wurde aufgehoben"))
+            << LogTexts().join('\n').toStdString();
+        EXPECT_TRUE(RedLines().isEmpty()) << RedLines().join('\n').toStdString();
+        EXPECT_FALSE(QFile::exists(lock));
+        EXPECT_TRUE(QString::fromUtf8(ReadRaw("dvwebdb.vld")).contains("lastupdatelocal="));
+        EXPECT_TRUE(BrokenLinks(root).isEmpty()) << BrokenLinks(root).join('\n').toStdString();
+    }
 }
 
 // May entered the period (March-April on the server), and each upload that
