@@ -171,13 +171,17 @@ QList<QDate> MonthsOfEveryHistory(CoreSession& session) {
     return months;
 }
 
-// Every record of month: those of the histories of the months around it,
-// and of every month since up to today, where a few (its removal, a day
-// cleared or left out years later) are written.
+// Every record of month: a record goes into the history of the month it was
+// made in, so they stand in the histories around the month and, for a few
+// (its removal, a day cleared or left out years later), in every month's
+// since up to today. A month more than a year ahead has none around it yet:
+// its records stand in the histories of the year up to today, where every
+// workstation that looked at it lately reads them.
 bool EveryRecordOfMonth(CoreSession& session, const QDate& month, const QDate& today, QStringList& records,
                         bool& historyKept, QString& notAsSeen) {
     const QDate last = std::min(today, month.addMonths(24));
-    return RecordsOfMonths(session, month.addMonths(-12), last, nullptr, records, historyKept, notAsSeen) &&
+    return RecordsOfMonths(session, std::min(month, today).addMonths(-12), last, nullptr, records,
+                           historyKept, notAsSeen) &&
            RecordsOfMonthIn(session, month, MonthsFromTo(last.addMonths(1), today), records, historyKept,
                             notAsSeen);
 }

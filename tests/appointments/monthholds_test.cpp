@@ -1068,41 +1068,60 @@ TEST_F(MonthHolds, KeepingTheHeldMonthFollowsEachItemThroughItsChanges) {
 
 // A workstation holding an older look keeps its month and leaves out a day
 // this workstation entered meanwhile (the sync tool's copy lost it); the
-// workstation that entered the day stores afterwards without a question.
+// workstation that entered the day stores afterwards without a question. So
+// too in a month more than a year ahead, whose records all stand in today's
+// history.
 TEST_F(MonthHolds, AWorkstationWhoseDayWasLeftOutStoresAfterwards) {
-    const QStringList small = OthersDays().mid(0, 5);
-    OthersEnteredAnew(small);
-    const QString ready = tempRoot.path() + QStringLiteral("/ready"),
-                  go = tempRoot.path() + QStringLiteral("/go");
-    const QString held = QStringLiteral("20240317CD=E08000900gehalten#");
-    const pid_t older = RunInChild([&] {
-        StartAsWorkstation(QStringLiteral("PC-C"));
-        if (RereadMonth(session(), false)) return 2;
-        QFile(ready).open(QIODevice::WriteOnly);
+    for (const QDate& shown : {QDate(2024, 3, 1), QDate(2025, 5, 1)}) {
+        SCOPED_TRACE(shown.toString(QStringLiteral("MM.yyyy")).toStdString());
+        const QString prefix = shown.toString(QStringLiteral("yyyyMM"));
+        const QString monthFile = QStringLiteral("dv") + prefix + QStringLiteral(".vld");
+        const auto inMonth = [&prefix](QString line) { return line.replace(0, 6, prefix); };
+        const auto show = [this, &shown] {
+            session().view.shownYear = shown.year();
+            session().view.shownMonth = shown.month();
+            ComputeMonthLayout(session(), DateCaptions::Keep);
+            return !RereadMonth(session(), false);
+        };
+        QStringList small;
+        for (const QString& line : OthersDays().mid(0, 5)) small << inMonth(line);
+        OthersEnteredAnew({}, [&] { return show() && EnterDays(small); });
+        const QString ready = tempRoot.path() + QStringLiteral("/ready"),
+                      go = tempRoot.path() + QStringLiteral("/go");
+        QFile::remove(ready);
+        QFile::remove(go);
+        const QString held = inMonth(QStringLiteral("20240317CD=E08000900gehalten#"));
+        const QString theirsNamed = QStringLiteral("Bernd am 14.") + shown.toString(QStringLiteral("MM.yy"));
+        const pid_t older = RunInChild([&] {
+            StartAsWorkstation(QStringLiteral("PC-C"));
+            if (!show()) return 2;
+            QFile(ready).open(QIODevice::WriteOnly);
+            QElapsedTimer waited;
+            waited.start();
+            while (!QFile::exists(go))
+                if (waited.elapsed() > 30000) return 3;
+            ScriptedTalk yes(true);
+            if (EnterDayAnswering(held, yes) != 1) return 4;
+            return yes.asked.size() == 1 && yes.asked[0].contains(theirsNamed) ? 0 : 5;
+        });
+        StartAsWorkstation(QStringLiteral("PC-B"));
+        ASSERT_TRUE(show());
         QElapsedTimer waited;
         waited.start();
-        while (!QFile::exists(go))
-            if (waited.elapsed() > 30000) return 3;
-        ScriptedTalk yes(true);
-        if (EnterDayAnswering(held, yes) != 1) return 4;
-        return yes.asked.size() == 1 && yes.asked[0].contains(QStringLiteral("Bernd am 14.03.24")) ? 0 : 5;
-    });
-    StartAsWorkstation(QStringLiteral("PC-B"));
-    ASSERT_FALSE(RereadMonth(session(), false));
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFile::exists(ready) && waited.elapsed() < 30000) ::usleep(1000);
-    const QString theirs = QStringLiteral("20240314Bernd=E10001100Kunde#");
-    ASSERT_TRUE(EnterDay(theirs));
-    OverwriteInOtherProcess(DataPath(kMonth), FirstLines(ReadRaw(kMonth), int(small.size()) + 1 - 3));
-    QFile(go).open(QIODevice::WriteOnly);
-    ASSERT_EQ(ExitCodeOf(older), 0);
+        while (!QFile::exists(ready) && waited.elapsed() < 30000) ::usleep(1000);
+        const QString theirs = inMonth(QStringLiteral("20240314Bernd=E10001100Kunde#"));
+        ASSERT_TRUE(EnterDay(theirs));
+        OverwriteInOtherProcess(DataPath(monthFile),
+                                FirstLines(ReadRaw(monthFile), int(small.size()) + 1 - 3));
+        QFile(go).open(QIODevice::WriteOnly);
+        ASSERT_EQ(ExitCodeOf(older), 0);
 
-    ScriptedTalk yes(true);
-    const QString later = QStringLiteral("20240318AB=E08000900später#");
-    EXPECT_EQ(EnterDayAnswering(later, yes), 1) << RefusalText(lastRefusal).toStdString();
-    EXPECT_EQ(yes.asked, QStringList());
-    EXPECT_EQ(LinesNow(DataPath(kMonth)), (small + QStringList{held, later}));
+        ScriptedTalk yes(true);
+        const QString later = inMonth(QStringLiteral("20240318AB=E08000900später#"));
+        EXPECT_EQ(EnterDayAnswering(later, yes), 1) << RefusalText(lastRefusal).toStdString();
+        EXPECT_EQ(yes.asked, QStringList());
+        EXPECT_EQ(LinesNow(DataPath(monthFile)), (small + QStringList{held, later}));
+    }
 }
 
 // Every writer of a month other than the day save, and the transfer of
