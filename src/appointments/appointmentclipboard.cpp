@@ -59,7 +59,7 @@ void FillWorkingDayTwoDigits(AppointmentsLayer& session, ClipboardEntryState& s)
 void SplitIntoFields(const QString& text, ClipboardEntryState& s) {
     qsizetype end = 0;
     while (end < text.size() && text[end] != u'$' && !(end + 1 < text.size() && text[end + 1] == u'§')) ++end;
-    s.extendedPlace = text.left(std::min<qsizetype>(end, MaxPlaceLength));
+    s.extendedPlace = LeftCharacters(text.left(end), MaxPlaceLength);
     const qsizetype detailStart = s.extendedPlace.size() + kSeparator.size();
     QString detail = LeftCharacters(text, kExtDescriptionBuffer).mid(detailStart);
     detail.replace(kSeparator, QStringLiteral("\n"));

@@ -43,13 +43,15 @@ ExtendedDescriptionFields OpenExtendedDescription(AppointmentsLayer& session) {
     ExtendedDescriptionFields f;
     if (text.isEmpty()) return f;
     const qsizetype dollar = text.indexOf(u'$');
-    f.place = text.left(std::min<qsizetype>(dollar < 0 ? text.size() : dollar, MaxPlaceLength));
+    // The limits count characters, as the writer cuts: a place ending in an
+    // emoji is 61 units long and must not lose half of it to the detail.
+    f.place = LeftCharacters(text.left(dollar < 0 ? text.size() : dollar), MaxPlaceLength);
     const qsizetype detailStart = f.place.size() + kSeparator.size();
     // The detail's line breaks are CR LF while the dialog is open.
     QString head = text.left(detailStart), detail = text.mid(detailStart);
     ReplaceInBuffer(detail, kSeparator, kCrLf);
     text = head + detail;
-    f.detail = text.mid(detailStart, kExtDescriptionBuffer - detailStart);
+    f.detail = LeftCharacters(text, kExtDescriptionBuffer).mid(detailStart);
     f.detail.replace(kCrLf, QStringLiteral("\n"));
     return f;
 }

@@ -177,6 +177,15 @@ TEST_F(Clipboard, TheEditorStoresTheClipboardAndItsCaption) {
     EXPECT_EQ(s.extendedPlace, QStringLiteral("Raum 3"));
     EXPECT_EQ(s.extendedDetail, QStringLiteral("Zeile 1\nZeile 2"));
 
+    // A place of sixty characters ending in an emoji comes back whole, its detail too.
+    const QString place = QString(59, u'p') + QStringLiteral("\U0001F600");
+    Board().AppointmentClipboardExtDescription = place + QStringLiteral("$§Zeile 1");
+    PrepareClipboardEditor(session());
+    EXPECT_EQ(s.extendedPlace, place);
+    EXPECT_EQ(s.extendedDetail, QStringLiteral("Zeile 1"));
+    Board().AppointmentClipboardExtDescription = QStringLiteral("Raum 3$§Zeile 1$§Zeile 2");
+    PrepareClipboardEditor(session());
+
     // A "$" in the place is refused; the clipboard stays.
     session().appointments.quickEntries.extendedPlace = QStringLiteral("Raum $3");
     const Outcome<bool> refused = SaveClipboardEntry(session());

@@ -48,6 +48,29 @@ TEST_F(ErwBesDialog, PlaceAndDetailLinesRoundTrip) {
     CloseExtendedDescription(session());
 }
 
+// The limits are characters: a stored place that ends in an emoji, or holds
+// nothing else, opens whole with its whole detail and closes unchanged.
+TEST_F(ErwBesDialog, AStoredPlaceOfSixtyCharactersWithEmojiOpensWhole) {
+    const QString emoji = QStringLiteral("\U0001F600");
+    const struct {
+        QString place, detail;
+    } cases[] = {
+        {QString(59, u'p') + emoji, QStringLiteral("Zweite Zeile")},
+        {emoji.repeated(60), QString(180, u'd')},
+    };
+    for (const auto& c : cases) {
+        Text(5) = c.place + QStringLiteral("$§") + c.detail;
+        session().appointments.extendedDescriptions.RowExtDescriptionsLoaded[5] = Text(5);
+        session().appointments.extendedDescriptions.openRow = 5;
+        const ExtendedDescriptionFields f = OpenExtendedDescription(session());
+        EXPECT_EQ(f.place, c.place);
+        EXPECT_EQ(f.detail, c.detail);
+        EXPECT_EQ(TakeExtendedDescription(session(), f.place, f.detail), ExtendedDescriptionAnswer::Taken);
+        CloseExtendedDescription(session());
+        EXPECT_EQ(Changed(5), 0) << c.place.toStdString();
+    }
+}
+
 TEST_F(ErwBesDialog, RefusalsKeepTheTextAndSayWhy) {
     Text(0) = QStringLiteral("Ort$§alt");
     EXPECT_EQ(Edit(0, QStringLiteral("Ort"), QStringLiteral("mit # Zeichen")),
