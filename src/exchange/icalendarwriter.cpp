@@ -7,6 +7,7 @@
 
 #include "appointments/monthfile.h"
 #include "core/catalogue.h"
+#include "core/dayitems.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/textcut.h"
@@ -227,7 +228,8 @@ void AddRecurringEvent(ExchangeLayer& session, QStringList& out, const QString& 
 
 QList<Slot> SlotsOf(const QString& value) {
     QList<Slot> slotList;
-    QStringList entries = value.split(u'#');
+    // The entries every other reader takes, no eleventh one written elsewhere.
+    QStringList entries = EntriesRead(value).toString().split(u'#');
     entries.removeLast();
     for (const QString& e : entries) {
         if (e.size() < 28) {

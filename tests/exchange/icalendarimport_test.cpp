@@ -757,6 +757,27 @@ TEST_F(IcsImport, ExportAndImportForAnotherEmployeeGiveTheSameAppointments) {
               QStringLiteral("Raum 1$§Zeile eins$§Zeile zwei"));
 }
 
+// A file written elsewhere may hold more than a day's ten items or an
+// employee's ten recurring entries: the export writes the ten every view shows.
+TEST_F(IcsImport, TheExportTakesTenItemsOfADayAndTenRecurringEntries) {
+    QString day = QStringLiteral("20240315AB="), recurring = QStringLiteral("AB=");
+    for (int n = 0; n < 12; ++n) {
+        day += QString::asprintf("E%02d00%02d30Termin %d#", n + 8, n + 8, n + 1);
+        recurring += QString::asprintf("T010101202431122024E%02d00%02d30Serie %d#", n + 8, n + 8, n + 1);
+    }
+    WriteDataFile(QStringLiteral("dv202403.vld"), {day});
+    WriteDataFile(QStringLiteral("dvwtermin.vld"), {recurring});
+    ASSERT_FALSE(RereadRecurringList(session()));
+    const IcsWriterContext ctx{QTimeZone("Europe/Berlin"), QDateTime(QDate(2024, 3, 12), QTime(10, 30))};
+    for (const IcsExport& ex : {ExportOneTimeDays(session(), {"20240315AB"}, ctx),
+                                ExportRecurringAppointments(session(), QStringLiteral("AB"), ctx)}) {
+        EXPECT_EQ(ex.events, 10);
+        const QString text = ex.lines.join(u'\n');
+        EXPECT_TRUE(text.contains(QStringLiteral(" 10"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral(" 11"))) << text.toStdString();
+    }
+}
+
 TEST_F(IcsImport, AnotherEmployeesPrivateRowIsNotExportedInClear) {
     session().staff.passwords.passwordLines.SetValue(QStringLiteral("CD"),
                                                      InvertWideChars(QStringLiteral("geheim")));
