@@ -445,13 +445,17 @@ QString KeepHeldMonthQuestion() {
     return QStringLiteral("\n\nMonat dieses Arbeitsplatzes behalten und mit allen Zeilen speichern?");
 }
 
-QString KeepHeldMonthWithoutDaysQuestion() {
+QString KeepHeldMonthWithoutDaysQuestion(bool eventLogKept) {
+    // The event log is written only where it is switched on; the question
+    // promises no line that will not be there.
     return QStringLiteral(
-        "\n\nDie genannten Termine stehen nur noch in der Änderungshistorie. Den vollständigen Monat finden "
-        "Sie womöglich noch unter den früheren Versionen des Synchronisationsprogramms oder in den "
-        "Sicherungsordnern der Datensicherung.\n\n"
-        "Monat so speichern, wie dieser Arbeitsplatz ihn hat, und die genannten Termine weglassen? Ihr "
-        "Weglassen wird in der Änderungshistorie und im Ereignisprotokoll vermerkt.");
+               "\n\nDie genannten Termine stehen nur noch in der Änderungshistorie. Den vollständigen Monat "
+               "finden Sie womöglich noch unter den früheren Versionen des Synchronisationsprogramms oder in "
+               "den Sicherungsordnern der Datensicherung.\n\n"
+               "Monat so speichern, wie dieser Arbeitsplatz ihn hat, und die genannten Termine weglassen? "
+               "Ihr "
+               "Weglassen wird in der Änderungshistorie%1 vermerkt.")
+        .arg(eventLogKept ? QStringLiteral(" und im Ereignisprotokoll") : QString());
 }
 
 namespace {
@@ -473,9 +477,10 @@ Refusal ReadMonthToSave(AppointmentsLayer& session, const MonthNames& month, con
     // can say so: cloud mode keeps none in the data folder.
     if ((lost > 0 || (!days.isEmpty() && !cloud)) && talk && talk->confirm) {
         const bool withoutDays = !days.isEmpty();
-        const bool keep =
-            talk->confirm(RefusalText(reread) +
-                          (withoutDays ? KeepHeldMonthWithoutDaysQuestion() : KeepHeldMonthQuestion()));
+        const bool keep = talk->confirm(
+            RefusalText(reread) +
+            (withoutDays ? KeepHeldMonthWithoutDaysQuestion(session.eventLogSwitches.CBoxTermProto)
+                         : KeepHeldMonthQuestion()));
         LogEvent(session, month.fileName + QStringLiteral(" -") + QString::number(lost) +
                               (lost == 1 ? QStringLiteral(" Zeile: ") : QStringLiteral(" Zeilen: ")) +
                               (keep ? QStringLiteral("Monat behalten") : QStringLiteral("nicht behalten")));

@@ -108,8 +108,9 @@ void SetDaySaveStepHook(std::function<void(DaySaveStep)> hook);
 // without a record.
 QString KeepHeldMonthQuestion();
 // The same where the month also lacks days only the change records tell of:
-// "Ja" stores the month as held here with those days left out.
-QString KeepHeldMonthWithoutDaysQuestion();
+// "Ja" stores the month as held here with those days left out; it names the
+// event log only where that is kept.
+QString KeepHeldMonthWithoutDaysQuestion(bool eventLogKept);
 // What to do about a month's file a sync tool moved away for the moment:
 // saving, the appointment was not stored; otherwise what was asked for is
 // to be tried again.

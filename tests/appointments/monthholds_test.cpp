@@ -735,7 +735,8 @@ TEST_F(MonthHolds, AMonthLackingARecordedDayCanBeStoredWithoutItByChoice) {
     ASSERT_EQ(yes.asked.size(), 1);
     EXPECT_TRUE(yes.asked[0].contains(QStringLiteral("um 2 Zeilen kürzer")));
     EXPECT_TRUE(yes.asked[0].contains(QStringLiteral("Bernd am 14.03.24")));
-    EXPECT_TRUE(yes.asked[0].endsWith(KeepHeldMonthWithoutDaysQuestion()));
+    EXPECT_TRUE(yes.asked[0].endsWith(KeepHeldMonthWithoutDaysQuestion(true)));
+    EXPECT_TRUE(yes.asked[0].endsWith(QStringLiteral("und im Ereignisprotokoll vermerkt.")));
     EXPECT_EQ(LinesNow(DataPath(kMonth)), (small + QStringList{mine}));
     EXPECT_TRUE(LinesNow(DataPath(QStringLiteral("dvtproto.vld")))
                     .join(u'\n')
@@ -1102,7 +1103,11 @@ TEST_F(MonthHolds, AWorkstationWhoseDayWasLeftOutStoresAfterwards) {
                 if (waited.elapsed() > 30000) return 3;
             ScriptedTalk yes(true);
             if (EnterDayAnswering(held, yes) != 1) return 4;
-            return yes.asked.size() == 1 && yes.asked[0].contains(theirsNamed) ? 0 : 5;
+            // With the event log switched off, the question promises no line in it.
+            return yes.asked.size() == 1 && yes.asked[0].contains(theirsNamed) &&
+                           yes.asked[0].endsWith(QStringLiteral("in der Änderungshistorie vermerkt."))
+                       ? 0
+                       : 5;
         });
         StartAsWorkstation(QStringLiteral("PC-B"));
         ASSERT_TRUE(show());
