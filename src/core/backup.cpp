@@ -656,12 +656,12 @@ RestoreRun RestoreFiles(CoreSession& session, const RestoreSource& source, Resto
         // months by: an older one never goes in place of the one there.
         if (IsChangeHistoryFile(target) && QFileInfo::exists(target)) continue;
         // The target's own lock keeps its writers out while it is replaced.
+        // Workstations saving at a person's pace take it many times a second
+        // between them: it is looked for as often as a day save looks, not
+        // once a second, which may meet it held at every look.
         const QString lockPath = source.targetFolder + u'~' + name;
-        MarkerFile taken = CreateMarkerFile(lockPath);
-        for (int i = 0; i < 3 && taken == MarkerFile::Held; ++i) {
-            Clock::WaitOneSecond();
-            taken = CreateMarkerFile(lockPath);
-        }
+        constexpr int kRetryMs = 50, kPatienceMs = 5000;
+        const MarkerFile taken = TakeMarkerFile(lockPath, kPatienceMs / kRetryMs + 1, kRetryMs, false);
         if (taken != MarkerFile::Created) {
             run.failed << name;
             continue;
