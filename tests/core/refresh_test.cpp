@@ -473,9 +473,11 @@ TEST_F(RefreshTest, CloudModeLaysOwnChangesOverAndWatchesTheSynchronisation) {
     EXPECT_EQ(L(session().shownMonth.monthEntries),
               (QStringList{"20240301AB=E0900neu#", "20240302AB=U01150130#"}));
     EXPECT_FALSE(SyncroImageShown(session()));
-    // Ten minutes go by without a write of the counter.
-    WriteOnFolderClock("dxnum.vld", {"17"}, 601);
-    Step(601);
+    // Over ten minutes go by without a write of the counter. Not one second
+    // over: the folder stamps its clock's reading in coarser steps than the
+    // clock itself, so a stamp taken just after may read a moment earlier.
+    WriteOnFolderClock("dxnum.vld", {"17"}, 610);
+    Step(610);
     PollAsTheMainWindow();
     EXPECT_TRUE(SyncroImageShown(session()));
 }
