@@ -1,9 +1,11 @@
 // Reading and listing an iCalendar file of 10,000 events, beside reading the
-// same bytes into lines: the listing must stay within 20 times the latter.
+// same bytes into lines: the listing must stay within 16 times the latter.
 #include <benchmark/benchmark.h>
 
 #include <QStringList>
+#include <algorithm>
 #include <ctime>
+#include <vector>
 
 #include "exchange/icalendarevents.h"
 #include "exchange/icalendarreader.h"
@@ -55,27 +57,30 @@ double ThreadSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// Both side by side, one after the other in every iteration, so that a busy
-// machine weighs on both alike; the figure is the ratio of their CPU times.
+// Both side by side in every iteration, in CPU time, and the figure the
+// median of the iterations' ratios: the two sides of one iteration meet the
+// same machine, and a burst of another process that slows one iteration's
+// side moves no median.
 void IcsVsLines(benchmark::State& state) {
     const IcsZone pc = IcsZone::OfQt(QTimeZone("Europe/Berlin"));
-    double lines = 0, listing = 0;
+    std::vector<double> ratios;
     for (auto _ : state) {
         double start = ThreadSeconds();
         QStringList split = QString::fromUtf8(Bytes()).split(QStringLiteral("\r\n"));
         benchmark::DoNotOptimize(split);
-        lines += ThreadSeconds() - start;
+        const double lines = ThreadSeconds() - start;
         start = ThreadSeconds();
         IcsStores stores;
         if (ReadIcsBytes(Bytes(), QStringLiteral("/tmp/bench.ics"), stores) != IcsReadStatus::Read)
             state.SkipWithError("read");
         IcsEventList list = ListIcsEvents(stores, pc);
         benchmark::DoNotOptimize(list);
-        listing += ThreadSeconds() - start;
+        ratios.push_back((ThreadSeconds() - start) / std::max(1e-9, lines));
     }
-    state.counters["ics_vs_lines"] = listing / std::max(1e-9, lines);
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["ics_vs_lines"] = ratios.empty() ? 0.0 : ratios[ratios.size() / 2];
 }
-BENCHMARK(IcsVsLines)->Unit(benchmark::kMillisecond)->MinTime(4.0);
+BENCHMARK(IcsVsLines)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace
 

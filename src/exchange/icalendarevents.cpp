@@ -2,6 +2,7 @@
 
 #include <QTimeZone>
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -66,12 +67,7 @@ QString CaseFolded(QStringView text) {
 
 // The date of a display stamp "DD.MM.YYYY…" (time 00:00:00).
 Stamp DisplayDate(QStringView display) {
-    const auto number = [&](qsizetype from, qsizetype count) {
-        bool ok = false;
-        const int n = display.mid(from, count).toInt(&ok);
-        return ok ? n : 0;
-    };
-    return Stamp{number(6, 4), number(3, 2), number(0, 2), 0, 0, 0};
+    return ParseDisplayStamp(display.left(10));
 }
 
 bool FullDisplay(const QString& s) {
@@ -325,6 +321,32 @@ qint64 SkippedStartLength(const IcsProperties& p, QString& key, qsizetype prefix
     return StampMinutes(ParseStamp(end)) - skipped.wall;
 }
 
+// The length every occurrence of a series keeps: DTSTART to DTEND on the
+// clock of the zone both name (UTC's, or the floating clock), otherwise the
+// time between their instants; -1 without both. A first occurrence that
+// spans a change of summer time here thus gives the series no other length.
+template <class ZoneOf>
+qint64 SeriesLength(const IcsProperties& p, QString& key, qsizetype prefixLength, const IcsZone& pc,
+                    ZoneOf zoneOf) {
+    const QStringView start = EventValue(p, key, prefixLength, u"DTSTART").trimmed();
+    const QStringView end = EventValue(p, key, prefixLength, u"DTEND").trimmed();
+    if (start.size() < 8 || end.size() < 8) return -1;
+    const QStringView startZone = EventValue(p, key, prefixLength, u"DTSTART_TZID");
+    const QStringView endZone = EventValue(p, key, prefixLength, u"DTEND_TZID");
+    const auto dateOnly = [](QStringView v) { return v.size() < 15 || v[8] != u'T'; };
+    const auto wall = [&](QStringView v) { return StampMinutes(ParseStamp(dateOnly(v) ? v.left(8) : v)); };
+    const auto utc = [](QStringView v) { return v.endsWith(u'Z'); };
+    const bool sameClock =
+        dateOnly(start) == dateOnly(end) &&
+        (dateOnly(start) || (utc(start) == utc(end) && (utc(start) || startZone == endZone)));
+    if (sameClock) return wall(end) - wall(start);
+    const auto instant = [&](QStringView v, QStringView tzid) {
+        if (dateOnly(v) || utc(v)) return wall(v);
+        return tzid.isEmpty() ? pc.LocalToUtc(wall(v)) : zoneOf(tzid).LocalToUtc(wall(v));
+    };
+    return instant(end, endZone) - instant(start, startZone);
+}
+
 // A zone skips a wall time on one day only: the next day's holds the series' time.
 qint64 SeriesKeptStart(const SkippedStart& skipped, const IcsZone& pc) {
     return pc.UtcToLocal(skipped.zone->LocalToUtc(skipped.wall + 1440)) - 1440;
@@ -337,6 +359,11 @@ bool FoldedLess(const QString& a, const QString& b) {
     const char16_t* x = reinterpret_cast<const char16_t*>(a.constData());
     const char16_t* y = reinterpret_cast<const char16_t*>(b.constData());
     for (qsizetype i = 0; i < n; ++i) {
+        // Records share long runs (a day's stamps, blank padding): those pass
+        // four units at a time, and a pair split there is folded whole.
+        while (i + 4 <= n && std::memcmp(x + i, y + i, 4 * sizeof(char16_t)) == 0) i += 4;
+        if (i > 0 && QChar::isHighSurrogate(x[i - 1])) --i;
+        if (i >= n) break;
         char16_t u = x[i], v = y[i];
         if (u >= 0x80 || v >= 0x80)
             return CaseFolded(QStringView(a).mid(i)) < CaseFolded(QStringView(b).mid(i));
@@ -425,17 +452,24 @@ IcsEventList ListIcsEvents(const IcsStores& stores, const IcsZone& pc) {
         if (skipped && repeating)
             start = FormatStamp(StampOfMinutes(SeriesKeptStart(*skipped, pc)), StampForm::Display);
         const auto startPlus = [&start](qint64 minutes) {
-            return FormatStamp(
-                AddMinutesToStamp(ParseStamp(start.mid(6, 4) + start.mid(3, 2) + start.left(2) + u'T' +
-                                             start.mid(11, 2) + start.mid(14, 2) + start.mid(17, 2)),
-                                  minutes),
-                StampForm::Display);
+            return FormatStamp(AddMinutesToStamp(ParseDisplayStamp(start), minutes), StampForm::Display);
         };
         QString end;
         if (p.Find(key(u"DTEND"), found)) {
-            end = local();
-            const qint64 wallLength = skipped ? SkippedStartLength(p, keyBuffer, prefixLength, *skipped) : -1;
-            if (wallLength >= 0 && start.size() >= 19) end = startPlus(wallLength);
+            // A series is stored by its clock times here: its first start and its own length.
+            const qint64 length = repeating
+                                      ? SeriesLength(p, keyBuffer, prefixLength, pc,
+                                                     [&memo, &stores](QStringView tzid) -> const IcsZone& {
+                                                         return memo.Of(stores, tzid);
+                                                     })
+                                  : skipped ? SkippedStartLength(p, keyBuffer, prefixLength, *skipped)
+                                            : -1;
+            if (length >= 0 && start.size() >= 19) {
+                end = startPlus(length);
+            } else {
+                p.Find(key(u"DTEND"), found);
+                end = local();
+            }
         } else if (!p.Find(key(u"DURATION"), found)) {
             end = QStringLiteral("???*3");
         } else {

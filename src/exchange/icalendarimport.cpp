@@ -480,8 +480,13 @@ void MatchSourceSeries(IcsImportRequest& request, const IcsStores& stores, const
         const QString shown = FormatStamp(StampOfMinutes(wall), StampForm::Display);
         named.push_back({DateOfWall(wall), date ? shown.left(10) : shown.left(16)});
     };
-    for (const QString& v : p.Value(e + QStringLiteral("EXDATE")).split(u',', Qt::SkipEmptyParts))
-        add(e + QStringLiteral("EXDATE"), v.trimmed());
+    // Each EXDATE line in its own zone.
+    for (int n = 1;; ++n) {
+        const QString line = e + QStringLiteral("EXDATE") + QString::number(n);
+        QStringView values;
+        if (!p.Find(line, values)) break;
+        for (const QStringView v : values.split(u',', Qt::SkipEmptyParts)) add(line, v.trimmed().toString());
+    }
     if (const QString uid = p.Value(e + QStringLiteral("UID")); !uid.isEmpty())
         for (int k = 1; k <= stores.eventCount; ++k) {
             const QString o = NumberedPrefix(u"vev", k);

@@ -500,25 +500,25 @@ IcsReadStatus ReadIcsBytes(const QByteArray& bytes, const QString& path, IcsStor
             decode1(key(u"DURATION"), IcsDecodeMode::WholeText);
         decode1(key(u"LOCATION"), IcsDecodeMode::WholeText);
         decode1(key(u"RRULE"), IcsDecodeMode::RuleParts);
-        // Every EXDATE line counts: their values joined into one list.
+        // Every EXDATE line counts, each in its own zone: clients add lines
+        // of their own (one in New York, one in Tokyo, one in UTC), so a
+        // line's values mean nothing without that line's parameters.
         const QString& exKey = key(u"EXDATE");
         const auto exFound = exdates.isEmpty() ? exdates.constEnd() : exdates.constFind(CaseFreeName{exKey});
         if (exFound == exdates.constEnd() || exFound->isEmpty()) {
             missing(exKey);
         } else {
-            const QList<int> exLines = *exFound;
-            IcsProperties one;
             QStringList values;
-            for (int i : exLines) {
-                one.Clear();
-                StoreIcsProperty(exKey, restOf(i, exKey), IcsDecodeMode::WholeText, one);
-                for (const QString& line : one.Lines().Lines()) {
-                    if (line.startsWith(exKey + u'=', Qt::CaseInsensitive)) {
-                        for (const QString& v : line.mid(exKey.size() + 1).split(u','))
+            int number = 0;
+            for (int i : *exFound) {
+                const QString lineKey = exKey + QString::number(++number);
+                const int first = props.Lines().Count();
+                StoreIcsProperty(lineKey, restOf(i, exKey), IcsDecodeMode::WholeText, props);
+                for (int n = first; n < props.Lines().Count(); ++n) {
+                    const QString& line = props.Lines()[n];
+                    if (line.size() > lineKey.size() && line[lineKey.size()] == u'=')
+                        for (const QString& v : line.mid(lineKey.size() + 1).split(u','))
                             if (!v.trimmed().isEmpty()) values << v.trimmed();
-                    } else if (i == exLines.first()) {
-                        props.Add(line);
-                    }
                 }
             }
             props.Add(exKey + u'=' + values.join(u','));

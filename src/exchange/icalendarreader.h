@@ -3,7 +3,9 @@
 // lines and "<prefix>NAME=<rest>" property lines, file order) and the property
 // store (diagnostics, the path, counts and the decoded properties the import
 // uses under fixed keys such as vev00002_DTSTART). Everything after reading
-// looks only at the property store.
+// looks only at the property store. An event's EXDATE lines stand there
+// joined (vev00002_EXDATE) and one by one with their own parameters
+// (vev00002_EXDATE1, vev00002_EXDATE1_TZID, vev00002_EXDATE2, …).
 #include <QByteArray>
 #include <QHash>
 #include <QString>

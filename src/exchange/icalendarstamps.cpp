@@ -13,6 +13,14 @@
 namespace {
 
 int NumberOr0(QStringView text, int from, int count) {
+    // Stamps are digits nearly always: those are read without the locale's parser.
+    const QStringView part = text.mid(from, count);
+    if (!part.isEmpty() &&
+        std::all_of(part.begin(), part.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        int n = 0;
+        for (const QChar c : part) n = n * 10 + (c.unicode() - u'0');
+        return n;
+    }
     bool ok = false;
     const int n = text.mid(from, count).toInt(&ok);
     return ok ? n : 0;
@@ -95,6 +103,11 @@ Stamp ParseStamp(QStringView text) {
         s.second = NumberOr0(text, 13, 2);
     }
     return s;
+}
+
+Stamp ParseDisplayStamp(QStringView text) {
+    return Stamp{NumberOr0(text, 6, 4),  NumberOr0(text, 3, 2),  NumberOr0(text, 0, 2),
+                 NumberOr0(text, 11, 2), NumberOr0(text, 14, 2), NumberOr0(text, 17, 2)};
 }
 
 void AppendZeroPadded(QString& out, qint64 value, int width) {

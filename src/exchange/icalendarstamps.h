@@ -31,6 +31,9 @@ enum class StampForm {
 // Reads YYYYMMDD and, when the ninth character is "T", HHMMSS after it; a
 // field that is not numeric is 0. A "Z" at the end is ignored.
 Stamp ParseStamp(QStringView text);
+// Reads "DD.MM.YYYY HH:MM:SS" (FormatStamp's Display form) as far as it goes;
+// a field that is not numeric, or missing, is 0.
+Stamp ParseDisplayStamp(QStringView text);
 QString FormatStamp(const Stamp& s, StampForm form);
 // value in decimal, zero-padded to width digits, as printf's "%<w>.<w>i".
 void AppendZeroPadded(QString& out, qint64 value, int width);

@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/wholefile.h"
 #include "recurring/recurrencematch.h"
+#include "recurring/recurringslots.h"
 #include "recurring/recurringstore.h"
 #include "staff/passwords.h"
 
@@ -228,15 +229,15 @@ void AddRecurringEvent(ExchangeLayer& session, QStringList& out, const QString& 
 
 QList<Slot> SlotsOf(const QString& value) {
     QList<Slot> slotList;
-    // The entries every other reader takes, no eleventh one written elsewhere.
-    QStringList entries = EntriesRead(value).toString().split(u'#');
-    entries.removeLast();
-    for (const QString& e : entries) {
-        if (e.size() < 28) {
+    // The entries and descriptions every other reader takes: no eleventh
+    // entry and no description past its sixty characters, written elsewhere.
+    for (const RecurringSlot& e : ParseRecurringEntries(value)) {
+        if (e.RuleText.size() < 19 || e.TypeLetter.isEmpty() || e.ToMinute.size() < 2) {
             slotList << Slot{};
             continue;
         }
-        slotList << Slot{e.left(19), e[19], e.mid(20, 4), e.mid(24, 4), e.mid(28)};
+        slotList << Slot{e.RuleText, e.TypeLetter[0], e.FromHour + e.FromMinute, e.ToHour + e.ToMinute,
+                         e.Description};
     }
     return slotList;
 }
@@ -529,7 +530,10 @@ IcsExport ExportOneTimeDays(ExchangeLayer& session, const QStringList& dayKeys, 
         const QVector<DayItem> items = SplitDayValue(entries.ValueFromIndex(i));
         for (int n = 0; n < items.size() && n < MaxItemsPerDay; ++n) {
             const DayItem& item = items[n];
-            AddOneTimeEvent(session, ex.lines, DayKeyEmployee(dayKey), dayKey.left(8), item,
+            // The description as every view shows it.
+            DayItem shown = item;
+            shown.description = LeftCharacters(item.description, MaxDescriptionLength);
+            AddOneTimeEvent(session, ex.lines, DayKeyEmployee(dayKey), dayKey.left(8), shown,
                             descriptions.Value(DescriptionKey(dayKey, item)), ctx, uids);
             ++ex.events;
         }

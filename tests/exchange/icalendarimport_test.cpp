@@ -21,6 +21,7 @@
 #include "recurring/recurringstore.h"
 #include "session/session.h"
 #include "staff/passwords.h"
+#include "support/sixtycharacters.h"
 
 namespace {
 
@@ -410,6 +411,20 @@ const ZoneSeriesCase kZoneSeries[] = {
      "RRULE:FREQ=DAILY;UNTIL=20240315T223000Z\r\n"
      "EXDATE;TZID=America/New_York:20240307T183000,20240312T183000\r\n",
      "0803202413032024"},
+    // Each EXDATE line in its own zone, as two clients wrote them: the
+    // Tokyo morning of the 13th is the evening of the 12th in New York.
+    {"New York und Tokio", "Europe/Berlin",
+     "DTSTART;TZID=America/New_York:20240305T183000\r\nDTEND;TZID=America/New_York:20240305T193000\r\n"
+     "RRULE:FREQ=DAILY;UNTIL=20240315T223000Z\r\n"
+     "EXDATE;TZID=America/New_York:20240307T183000\r\nEXDATE;TZID=\"Asia/Tokyo\":20240313T073000\r\n",
+     "0803202413032024"},
+    // A first line in UTC, then one of Tokyo and a date.
+    {"UTC und Tokio", "Europe/Berlin",
+     "DTSTART;TZID=America/New_York:20240305T183000\r\nDTEND;TZID=America/New_York:20240305T193000\r\n"
+     "RRULE:FREQ=DAILY;UNTIL=20240315T223000Z\r\n"
+     "EXDATE:20240307T233000Z\r\nEXDATE;TZID=Asia/Tokyo:20240313T073000\r\n"
+     "EXDATE;VALUE=DATE:20240314\r\n",
+     "080320241303202415032024"},
     // Before the change and after it, both instants fall on 10.03. here.
     {"New York Wechsel", "Europe/Berlin",
      "DTSTART;TZID=America/New_York:20240305T183000\r\nDTEND;TZID=America/New_York:20240305T193000\r\n"
@@ -577,6 +592,62 @@ TEST_F(IcsImport, ASeriesOfAnotherZoneKeepsItsExceptionsOnTheOccurrencesTheyName
     // The second Tuesday evening there is the second Wednesday night here.
     EXPECT_TRUE(ab.contains(QStringLiteral("#M321001202410042024E02000300Zweiter Dienstag#")))
         << ab.toStdString();
+}
+
+namespace {
+
+struct ChangeSpanningSeries {
+    const char* summary;
+    const char* here;
+    const char* zone;   // the source's
+    const char* start;  // its first occurrence, 15 minutes
+    const char* end;
+    const char* day;    // BYDAY
+    const char* entry;  // as stored here
+};
+
+// Weekly series (three occurrences) whose first occurrence spans a change of
+// summer time here, or in Berlin's own zone there: every occurrence keeps the
+// event's 15 minutes; a series of this computer's zone keeps its clock times.
+const ChangeSpanningSeries kChangeSpanning[] = {
+    {"Santiago", "Europe/Berlin", "America/Santiago", "20240330T215000", "20240330T220500", "SA",
+     "W703103202414042024E01500205Santiago"},
+    {"New York Herbst", "Europe/Berlin", "America/New_York", "20241026T205000", "20241026T210500", "SA",
+     "W702710202410112024E02500305New York Herbst"},
+    {"Berlin in New York", "America/New_York", "Europe/Berlin", "20240310T075000", "20240310T080500", "SU",
+     "W701003202424032024E01500205Berlin in New York"},
+    {"Berlin im New Yorker Herbst", "America/New_York", "Europe/Berlin", "20241103T065000", "20241103T070500",
+     "SU", "W700311202417112024E01500205Berlin im New Yorker Herbst"},
+    {"Berlin in Sydney", "Australia/Sydney", "Europe/Berlin", "20240406T175000", "20240406T180500", "SA",
+     "W700704202421042024E02500305Berlin in Sydney"},
+    {"Berlin selbst", "Europe/Berlin", "Europe/Berlin", "20240331T015000", "20240331T030500", "SU",
+     "W703103202414042024E01500305Berlin selbst"},
+};
+
+}  // namespace
+
+TEST_F(IcsImport, ASeriesWhoseFirstOccurrenceSpansAChangeHereKeepsItsLength) {
+    for (const ChangeSpanningSeries& c : kChangeSpanning) {
+        SCOPED_TRACE(c.summary);
+        const QString zone = QLatin1String(c.zone);
+        const QByteArray bytes =
+            Calendar(QStringLiteral("UID:%1\r\nSUMMARY:%1\r\nDTSTART;TZID=%2:%3\r\nDTEND;TZID=%2:%4\r\n"
+                                    "RRULE:FREQ=WEEKLY;BYDAY=%5;COUNT=3\r\n")
+                         .arg(QLatin1String(c.summary), zone, QLatin1String(c.start), QLatin1String(c.end),
+                              QLatin1String(c.day)));
+        ASSERT_EQ(ReadIcsBytes(bytes, QStringLiteral("/tmp/t.ics"), stores), IcsReadStatus::Read);
+        const IcsZone here = IcsZone::OfQt(QTimeZone(c.here));
+        IcsImportRequest r;
+        r.detail = DetailOfRecord(ListIcsEvents(stores, here).records.value(0));
+        r.kindIndex = 0;
+        r.employeeKey = QStringLiteral("AB");
+        r.fiveMinuteGrid = true;
+        MatchSourceSeries(r, stores, here);
+        const IcsImportResult stored = ImportIcsEvent(session(), r, IcsImportMode::Store);
+        EXPECT_EQ(stored.outcome, IcsImportOutcome::Stored) << stored.errorText.toStdString();
+        const QString ab = Lines(QStringLiteral("dvwtermin.vld")).Value(QStringLiteral("AB"));
+        EXPECT_TRUE(ab.contains(QLatin1String(c.entry) + u'#')) << ab.toStdString();
+    }
 }
 
 // An exception that names no occurrence of the source (a day it does not
@@ -775,6 +846,25 @@ TEST_F(IcsImport, TheExportTakesTenItemsOfADayAndTenRecurringEntries) {
         const QString text = ex.lines.join(u'\n');
         EXPECT_TRUE(text.contains(QStringLiteral(" 10"))) << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral(" 11"))) << text.toStdString();
+    }
+}
+
+// A description written elsewhere past its sixty characters: both exports
+// write the sixty every view shows, cut at a whole character.
+TEST_F(IcsImport, TheExportTakesTheSixtyCharactersOfADescriptionEveryViewShows) {
+    const IcsWriterContext ctx{QTimeZone("Europe/Berlin"), QDateTime(QDate(2024, 3, 12), QTime(10, 30))};
+    for (const SixtyCharacters& c : SixtyCharacterDescriptions()) {
+        SCOPED_TRACE(c.name);
+        const QString longer = c.text + QStringLiteral("\U0001F600x");
+        WriteDataFile(QStringLiteral("dv202403.vld"), {"20240315AB=E08000900" + longer + u'#'});
+        WriteDataFile(QStringLiteral("dvwtermin.vld"), {"AB=T010101202431122024E08000900" + longer + u'#'});
+        ASSERT_FALSE(RereadRecurringList(session()));
+        for (const IcsExport& ex : {ExportOneTimeDays(session(), {"20240315AB"}, ctx),
+                                    ExportRecurringAppointments(session(), QStringLiteral("AB"), ctx)}) {
+            ASSERT_EQ(ex.events, 1);
+            EXPECT_TRUE(ex.lines.contains(QStringLiteral("SUMMARY:") + c.text))
+                << ex.lines.join(u'\n').toStdString();
+        }
     }
 }
 
