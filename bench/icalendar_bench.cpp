@@ -1,6 +1,7 @@
 // Reading and listing an iCalendar file of 10,000 events, beside reading the
 // same bytes into lines: the listing must stay within 16 times the latter.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <QStringList>
 #include <algorithm>
@@ -62,6 +63,13 @@ double ThreadSeconds() {
 // same machine, and a burst of another process that slows one iteration's
 // side moves no median.
 void IcsVsLines(benchmark::State& state) {
+    // The allocator's own choice between mapping a large block afresh (every
+    // page zeroed by the kernel, on this thread's time) and reusing its heap
+    // shifts as blocks come and go; made once for the whole run, that choice
+    // moved the lines' side, and the figure, by half from one run to the
+    // next. Large blocks stay on the heap, and the heap is kept.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
     const IcsZone pc = IcsZone::OfQt(QTimeZone("Europe/Berlin"));
     std::vector<double> ratios;
     for (auto _ : state) {

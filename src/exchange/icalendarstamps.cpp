@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <array>
 #include <tuple>
 
 #include "core/calendar.h"
@@ -115,14 +116,17 @@ void AppendZeroPadded(QString& out, qint64 value, int width) {
         out += u'-';
         value = -value;
     }
-    char16_t digits[20];
-    int n = 0;
+    // Filled from the end and appended in one step: stamps make many of these.
+    char16_t digits[40];
+    const int size = int(std::size(digits));
+    int first = size;
     do {
-        digits[n++] = char16_t(u'0' + value % 10);
+        digits[--first] = char16_t(u'0' + value % 10);
         value /= 10;
-    } while (value > 0 && n < 20);
-    for (int i = n; i < width; ++i) out += u'0';
-    while (n > 0) out += QChar(digits[--n]);
+    } while (value > 0 && first > size - 20);
+    if (width > size) out.append(QString(width - size, u'0'));
+    while (first > 0 && size - first < width) digits[--first] = u'0';
+    out.append(reinterpret_cast<const QChar*>(digits + first), size - first);
 }
 
 QString NumberedPrefix(QStringView kind, int number) {
@@ -333,14 +337,15 @@ qint64 IcsZone::LocalToUtc(qint64 local) const {
     // The offsets in use around the time: each that maps back onto it is a
     // reading of the wall time.
     const int around[] = {OffsetAtUtc(local - 1440), OffsetAtUtc(local), OffsetAtUtc(local + 1440)};
-    std::vector<int> offsets{around[0], around[1], around[2], standardMinutes, daylightMinutes};
+    // On the stack: every listed time of a zone comes through here.
+    std::array<int, 5> offsets{around[0], around[1], around[2], standardMinutes, daylightMinutes};
     std::sort(offsets.begin(), offsets.end());
-    offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+    const auto end = std::unique(offsets.begin(), offsets.end());
     int fitting = 0;
     bool fits = false;
-    for (int o : offsets)
-        if (OffsetAtUtc(local - o) == o) {
-            fitting = o;
+    for (auto o = offsets.begin(); o != end; ++o)
+        if (OffsetAtUtc(local - *o) == *o) {
+            fitting = *o;
             fits = true;
         }
     if (fits) return local - fitting;
