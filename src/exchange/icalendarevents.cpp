@@ -14,9 +14,16 @@ namespace {
 // Appends text cut or filled with blanks to width characters: a field of
 // the record never ends inside a character.
 void AppendPadded(QString& out, QStringView text, int width) {
-    const QStringView cut = text.left(UnitsOfLeadingCharacters(text, width));
-    out += cut;
-    out.resize(out.size() + width - CharacterCount(cut), u' ');
+    // One pass counts the characters and the units they take.
+    qsizetype units = 0;
+    int characters = 0;
+    for (; characters < width && units < text.size(); ++characters)
+        units += QChar::isHighSurrogate(text[units].unicode()) && units + 1 < text.size() &&
+                         QChar::isLowSurrogate(text[units + 1].unicode())
+                     ? 2
+                     : 1;
+    out += text.left(units);
+    out.resize(out.size() + width - characters, u' ');
 }
 
 // The rule parts as property names, in the order of the listing's flags.
@@ -598,7 +605,8 @@ IcsEventList ListIcsEvents(const IcsStores& stores, const IcsZone& pc) {
         line += u" - ";
         line += r.mid(47, 16);
         line += u"  ";
-        line += MidCharacters(r, 183, 70);
+        const QStringView summary = r.mid(UnitsOfLeadingCharacters(r, 183));
+        line += summary.left(UnitsOfLeadingCharacters(summary, 70));
         list.display << line;
     }
     return list;

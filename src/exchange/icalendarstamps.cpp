@@ -16,14 +16,14 @@ namespace {
 int NumberOr0(QStringView text, int from, int count) {
     // Stamps are digits nearly always: those are read without the locale's parser.
     const QStringView part = text.mid(from, count);
-    if (!part.isEmpty() &&
-        std::all_of(part.begin(), part.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+    if (part.isEmpty()) return 0;
+    if (std::all_of(part.begin(), part.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
         int n = 0;
         for (const QChar c : part) n = n * 10 + (c.unicode() - u'0');
         return n;
     }
     bool ok = false;
-    const int n = text.mid(from, count).toInt(&ok);
+    const int n = part.toInt(&ok);
     return ok ? n : 0;
 }
 
@@ -31,6 +31,19 @@ qint64 FloorDiv(qint64 a, qint64 b) {
     qint64 q = a / b;
     if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
     return q;
+}
+
+// The year of minutes since 01.01.1970 as QDate counts it (no year 0), in
+// plain arithmetic: a zone's offset is asked for several times per time read.
+int YearOfMinutes(qint64 minutes) {
+    const qint64 days = FloorDiv(minutes, 1440) + 719468;  // from 01.03.0000
+    const qint64 era = FloorDiv(days, 146097);
+    const qint64 dayOfEra = days - era * 146097;
+    const qint64 yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const qint64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const qint64 monthIndex = (5 * dayOfYear + 2) / 153;  // 0 is March
+    const qint64 year = yearOfEra + era * 400 + (monthIndex >= 10 ? 1 : 0);
+    return int(year <= 0 ? year - 1 : year);
 }
 
 // Julian day of the year's month, the month carried into other years.
@@ -315,7 +328,7 @@ IcsZone::YearOffsets IcsZone::QtYear(int year) const {
 int IcsZone::OffsetAtUtc(qint64 utc) const {
     if (!observances.empty() || qt.isValid()) {
         // Computed once per year keeps long files fast.
-        const int year = StampOfMinutes(utc).year;
+        const int year = YearOfMinutes(utc);
         auto it = years_->constFind(year);
         if (it == years_->constEnd())
             it = years_->insert(year, observances.empty() ? QtYear(year) : ObservedYear(year));
