@@ -1344,6 +1344,9 @@ TEST_F(StoppedSiteRuns, AnUploadSoonAfterAnotherWorkstationsWholeRunLosesNoPage)
                        ? 0
                        : 1;
         });
+        // Counted from the moment H works, however slowly its process starts.
+        for (int i = 0; i < TestWait(5000) / 10 && !QFileInfo::exists(root + "/.erstellung_laeuft"); ++i)
+            usleep(10000);
         usleep(offsetMs * 1000);
         press(Form().AllesUploadBtn);
         if (RedLines().isEmpty())
