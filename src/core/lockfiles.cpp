@@ -27,6 +27,7 @@ namespace {
 // stopped.
 constexpr int kMonthLockStaleSeconds = 60;
 constexpr int kIntakeMarkerStaleSeconds = 30 * 60;
+constexpr int kSiteRunMarkerStaleSeconds = 10 * 60;
 // A window that edits a file under its lock renews the lock's time while it
 // is open (kHeldLockRenewSeconds); one that stayed older was left behind.
 constexpr int kWindowLockStaleSeconds = 4 * kHeldLockRenewSeconds;
@@ -73,6 +74,9 @@ constexpr LockFileKind kLockFiles[] = {
     {"~webprotokoll_[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9].vld", LockAging::Seconds,
      kMonthLockStaleSeconds},
     {"~online-termine", LockAging::Seconds, kIntakeMarkerStaleSeconds},
+    // The marker of a site run or upload in the local web folder, renewed at
+    // each month and day a run draws; no release of the data folder's locks meets it.
+    {".erstellung_laeuft", LockAging::Seconds, kSiteRunMarkerStaleSeconds},
     // Names the folder's earlier program versions used.
     {"~dveigfilter.vld"},
     {"~dvurlaub.vld"},

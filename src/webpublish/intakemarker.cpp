@@ -233,7 +233,7 @@ void SetMarkerStepHook(std::function<void(MarkerStep)> hook) {
     StepHook() = std::move(hook);
 }
 
-MarkerFile IntakeMarkerFile::Take(int tests, int waitMs) {
+MarkerFile RunMarkerFile::Take(int tests, int waitMs) {
     Release();
     ForgetStoppedRuns();
     const QString name = QFileInfo(path_).fileName();
@@ -279,13 +279,13 @@ MarkerFile IntakeMarkerFile::Take(int tests, int waitMs) {
     return MarkerFile::Created;
 }
 
-void IntakeMarkerFile::ForgetStoppedRuns() {
+void RunMarkerFile::ForgetStoppedRuns() {
     stoppedSince_ = QDateTime();
     stoppedLocks_.clear();
     stoppedFiles_.clear();
 }
 
-void IntakeMarkerFile::WriteOwner() {
+void RunMarkerFile::WriteOwner() {
     // Through the file created, not its name: a run that judged the dead
     // marker may have this one aside for a moment. Nobody takes a marker
     // over that young and without a run's lines.
@@ -302,7 +302,7 @@ void IntakeMarkerFile::WriteOwner() {
     ::fsync(fd_);
 }
 
-void IntakeMarkerFile::WriteContent() const {
+void RunMarkerFile::WriteContent() const {
     if (fd_ < 0) return;
     // Through the open file, wherever a takeover under way moved it.
     if (content_.isEmpty()
@@ -312,12 +312,12 @@ void IntakeMarkerFile::WriteContent() const {
         ::fsync(fd_);
 }
 
-void IntakeMarkerFile::Renew() const {
+void RunMarkerFile::Renew() const {
     // Written again, so that the folder's file system stamps its own time.
     WriteContent();
 }
 
-void IntakeMarkerFile::LockTaken(const QString& path, const LockFileIdentity& lock) {
+void RunMarkerFile::LockTaken(const QString& path, const LockFileIdentity& lock) {
     // A marker whose lines could not be written stays empty: its age alone tells.
     if (fd_ < 0 || owner_.isEmpty()) return;
     const QString folder = QFileInfo(path_).absolutePath() + u'/';
@@ -330,7 +330,7 @@ void IntakeMarkerFile::LockTaken(const QString& path, const LockFileIdentity& lo
     WriteContent();
 }
 
-void IntakeMarkerFile::Writing(const QString& path) {
+void RunMarkerFile::Writing(const QString& path) {
     if (fd_ < 0 || owner_.isEmpty()) return;
     Step(MarkerStep::File);
     const QString relative = QDir(QFileInfo(path_).absolutePath()).relativeFilePath(path);
@@ -340,14 +340,14 @@ void IntakeMarkerFile::Writing(const QString& path) {
     WriteContent();
 }
 
-void IntakeMarkerFile::ComposeContent() {
+void RunMarkerFile::ComposeContent() {
     content_ = owner_;
     for (const LockFileIdentity& h : held_) content_ += LockLine(h);
     // One at a time: a marker stays short enough to be read whole at once.
     if (!writing_.isEmpty()) content_ += kFileKey + writing_.toUtf8() + '\n';
 }
 
-void IntakeMarkerFile::Release() {
+void RunMarkerFile::Release() {
     if (fd_ < 0) return;
     // The end goes into the file before the marker is looked for: whoever
     // puts it back after that finds it ended.
@@ -374,7 +374,7 @@ void IntakeMarkerFile::Release() {
 // run's place: this run yields and leaves the dead ones aside for the run
 // after it. Else the dead ones are this run's to remove: it takes the place
 // of a stopped run among them, whichever run moved it aside.
-bool IntakeMarkerFile::AnotherRunAside() {
+bool RunMarkerFile::AnotherRunAside() {
     const QFileInfo info(path_);
     const QDir folder = info.absoluteDir();
     LazyClock clock(folder.path());

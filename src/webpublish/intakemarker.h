@@ -1,5 +1,6 @@
 #pragma once
-// The intake's marker "~online-termine". The run that holds it writes itself
+// A run's marker: the intake's "~online-termine" in the data folder, and the
+// site's runs' and uploads' in the local web folder. The run that holds it writes itself
 // into it (a key of its own and its process), renews it while it works and
 // writes its end into it before it gives it back, so a marker whose run ended,
 // or whose process is gone from this machine, is taken over at once, and one
@@ -31,12 +32,12 @@ void SetMarkerStepHook(std::function<void(MarkerStep)> hook);
 [[nodiscard]] QByteArray MarkerLockLine(const LockFileIdentity& lock);
 [[nodiscard]] std::vector<LockFileIdentity> MarkerLocksOf(const QByteArray& content);
 
-class IntakeMarkerFile : public LockLedger {
+class RunMarkerFile : public LockLedger {
   public:
-    explicit IntakeMarkerFile(QString path) : path_(std::move(path)) {}
-    ~IntakeMarkerFile() override { Release(); }
-    IntakeMarkerFile(const IntakeMarkerFile&) = delete;
-    IntakeMarkerFile& operator=(const IntakeMarkerFile&) = delete;
+    explicit RunMarkerFile(QString path) : path_(std::move(path)) {}
+    ~RunMarkerFile() override { Release(); }
+    RunMarkerFile(const RunMarkerFile&) = delete;
+    RunMarkerFile& operator=(const RunMarkerFile&) = delete;
     // A marker whose run ended or whose process is gone is taken over at once;
     // one of a live process here is Held at once. Another's is tried tests
     // times, waitMs apart, and taken over when it is then untouched past the

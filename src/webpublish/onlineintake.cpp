@@ -978,34 +978,61 @@ void ReleaseDeadIntakeDayLocks(WebPublishLayer& session, WebUploadState& state) 
     if (removed) LogRefusal(state, SaveList(session, cat.DayLocksFilePath, lines));
 }
 
+// The files the holder of the data folder's lock lockName ("~<file>") may be
+// writing, as wildcard patterns relative to the data folder: the lock's own
+// file and those written under it beside it (a month's descriptions under the
+// month's lock, the event log's backups under the log's).
+QStringList FilesWrittenUnderLock(const DataFolderCatalogue& cat, const QString& lockName) {
+    if (!lockName.startsWith(u'~') || lockName.size() < 2) return {};
+    QString own;
+    for (const QChar c : lockName.mid(1))
+        own += c == u'*' || c == u'?' || c == u'[' ? u'[' + QString(c) + u']' : QString(c);
+    QStringList files{own};
+    static const QRegularExpression month(QStringLiteral("^~dv(\\d{6})\\.vld$"));
+    if (const QRegularExpressionMatch m = month.match(lockName); m.hasMatch())
+        files << QStringLiteral("de") + m.captured(1) + QStringLiteral(".vld");
+    if (lockName == cat.AppointmentLogLockName)
+        files << QStringLiteral("protokoll/bak_protokoll_*.txt") << QStringLiteral("bak_protokoll_*.txt");
+    return files;
+}
+
 // The whole-file writer's temporaries ("<file>.~<hex>") that stopped runs
 // left: in the online entries folder nothing writes those files again, so no
 // later write removes them; beside the month files and the logs of the data
-// folder they would wait until that file is written again. A live run writes
+// folder they would wait until that file is written again, and a backup of
+// the event log is never written again under its name. A live run writes
 // there only under the marker, which this run now holds. Those of the files a
-// dead run's marker names (writing) go whatever their age, in whichever
-// folder; any other of the online entries folder once stale on the folder's
-// clock (a run whose marker names none, such as an older version's, or whose
-// marker was cleared by hand).
-void RemoveDeadIntakeTemporaries(WebPublishLayer& session, WebUploadState& state,
-                                 const QStringList& writing) {
+// dead run's marker names (writing) and of those written under the locks it
+// still held (underLocks, wildcard patterns) go whatever their age, in
+// whichever folder; any other of the online entries folder once stale on the
+// folder's clock (a run whose marker names none, such as an older version's,
+// or whose marker was cleared by hand).
+void RemoveDeadIntakeTemporaries(WebPublishLayer& session, WebUploadState& state, const QStringList& writing,
+                                 const QStringList& underLocks) {
     static const QRegularExpression temporary(QStringLiteral("^(.+)\\.~[0-9a-f]{1,16}$"));
     const QString entries = QDir(OnlineEntryFolderPath(session)).absolutePath();
-    // Each folder the dead run wrote into, with the names it wrote there.
-    QHash<QString, QSet<QString>> named{{entries, {}}};
-    for (const QString& path : writing) {
+    // Each folder the dead run wrote into, with the names it wrote there as expressions.
+    QHash<QString, QStringList> named{{entries, {}}};
+    const auto add = [&](const QString& path, bool wildcard) {
         const QFileInfo file(session.dataFolder.path + path);
-        named[file.absolutePath()].insert(file.fileName());
-    }
+        named[file.absolutePath()] << (wildcard
+                                           ? QRegularExpression::wildcardToRegularExpression(file.fileName())
+                                           : QRegularExpression::anchoredPattern(
+                                                 QRegularExpression::escape(file.fileName())));
+    };
+    for (const QString& path : writing) add(path, false);
+    for (const QString& pattern : underLocks) add(pattern, true);
     const ShareClock clock(session.dataFolder.path);
     for (auto it = named.cbegin(); it != named.cend(); ++it) {
+        const QRegularExpression written(it.value().isEmpty() ? QStringLiteral("(?!)")
+                                                              : it.value().join(u'|'));
         for (const QFileInfo& info :
              QDir(it.key()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
             const QRegularExpressionMatch match = temporary.match(info.fileName());
             if (info.isSymLink() || !match.hasMatch()) continue;
             const bool stale = it.key() == entries &&
                                info.lastModified().secsTo(clock.Now()) > kWholeFileTemporaryStaleSeconds;
-            if (!stale && !it.value().contains(match.captured(1))) continue;
+            if (!stale && !written.match(match.captured(1)).hasMatch()) continue;
             if (QFile::remove(info.filePath()))
                 Log(state, QStringLiteral("  Die temporäre Datei '") + info.fileName() +
                                QStringLiteral("' des abgebrochenen Abrufs wurde entfernt"));
@@ -1037,13 +1064,14 @@ class IntakeMarker {
         const QDateTime& deadSince = marker_.StoppedRunSince();
         // The files the dead run wrote under a lock it still holds: their
         // temporaries are its own, and go before the lock lets another write them.
-        QStringList written = marker_.StoppedRunFiles();
+        const QStringList& written = marker_.StoppedRunFiles();
         for (const QString& path : written)
             deadRunWriting_.insert(QFileInfo(session.dataFolder.path + path).absoluteFilePath());
+        QStringList underLocks;
         for (const LockFileIdentity& lock : marker_.StoppedRunLocks())
-            if (lock.name.startsWith(u'~') && LockFileIdentityOf(session.dataFolder.path + lock.name) == lock)
-                written << lock.name.mid(1);
-        RemoveDeadIntakeTemporaries(session, state, written);
+            if (LockFileIdentityOf(session.dataFolder.path + lock.name) == lock)
+                underLocks += FilesWrittenUnderLock(session.catalogue, lock.name);
+        RemoveDeadIntakeTemporaries(session, state, written, underLocks);
         if (deadSince.isValid()) {
             Log(state, QStringLiteral("  Die Sperre eines abgebrochenen Abrufs vom ") +
                            deadSince.toLocalTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) +
@@ -1065,7 +1093,7 @@ class IntakeMarker {
 
   private:
     QSet<QString> deadRunWriting_;
-    IntakeMarkerFile marker_;
+    RunMarkerFile marker_;
     bool held_ = false;
     // Every lock the run takes from here on is written into its marker.
     std::optional<LockLedgerScope> ledger_;

@@ -129,6 +129,11 @@ class FormerFiles {
     bool ready_ = false;
 };
 
+const QString kSiteRunMarkerName = QStringLiteral(".erstellung_laeuft");
+
+// The marker the innermost scope of this thread holds.
+thread_local SiteRunMarker* heldMarker = nullptr;
+
 // Lies in the root from the start of a whole run to its end: a run that
 // finds it knows the last whole run stopped part way. A dot name: the upload
 // leaves it out.
@@ -370,6 +375,7 @@ void ShowWebMonth(WebPublishLayer& session, int year, int month) {
 }
 
 SiteRunCounts GenerateWebMonth(WebPublishLayer& session, const SiteContext& runSite, int year, int month) {
+    SiteRunMarker::RenewHeld();
     PicturesOnAllCores pictures(runSite);
     const SiteContext& site = pictures.Site();
     ScreenPaintPaused screen(session);
@@ -489,6 +495,37 @@ const QString kNoDbCreateChanges =
     QStringLiteral("  Keine WEB-Datenbankdatei gefunden ! Datei-Erstellung nicht möglich");
 }  // namespace
 
+SiteRunMarker::SiteRunMarker(const SiteContext& site, WebUploadState& state)
+    : path_(QDir(site.root).absoluteFilePath(kSiteRunMarkerName)), outer_(heldMarker) {
+    for (const SiteRunMarker* outer = heldMarker; outer && !held_; outer = outer->outer_)
+        held_ = outer->held_ && outer->path_ == path_;
+    if (!held_) {
+        marker_ = std::make_unique<RunMarkerFile>(path_);
+        const MarkerFile taken = marker_->Take(1, 0);
+        held_ = taken == MarkerFile::Created;
+        if (taken == MarkerFile::Held)
+            AppendWebLog(
+                state,
+                QStringLiteral("  Die lokalen WEB-Dateien werden gerade an einem anderen Arbeitsplatz "
+                               "bearbeitet"),
+                LogColour::Red);
+        else if (!held_)
+            AppendWebLog(state,
+                         QStringLiteral("  Datei %1 konnte nicht erstellt werden").arg(kSiteRunMarkerName),
+                         LogColour::Red);
+    }
+    heldMarker = this;
+}
+
+SiteRunMarker::~SiteRunMarker() {
+    heldMarker = outer_;
+}
+
+void SiteRunMarker::RenewHeld() {
+    for (const SiteRunMarker* m = heldMarker; m; m = m->outer_)
+        if (m->marker_ && m->held_) m->marker_->Renew();
+}
+
 bool MendStoppedSiteRuns(const SiteContext& site, WebUploadState& state, PeriodRunMark periodMark) {
     RemoveWriterTemporaries(site.root);
     int given = 0;
@@ -530,6 +567,8 @@ SiteRun GenerateWholeSite(WebPublishLayer& session, WebUploadState& state, int& 
                      LogColour::Red);
         return SiteRun::NotPrepared;
     }
+    const SiteRunMarker working(site, state);
+    if (!working.Held()) return SiteRun::Busy;
     // A run stopped part way left the site without the pages it had not made
     // again: this run makes them all, and the mark stays until it has.
     RemoveWriterTemporaries(site.root);
@@ -555,8 +594,11 @@ SiteRun GenerateWholeSite(WebPublishLayer& session, WebUploadState& state, int& 
         state,
         QStringLiteral("    Insgesamt %1 lokale(n) WEB-Ordner mit Dateien erstellt").arg(months.size()));
     Add(total, WriteNavigationAndEntryPages(session, site));
-    QFile::remove(mark);
-    QFile::remove(site.root + u'/' + kPeriodRunMark);  // every month was made
+    // A page it could not write may be one a page links to: the next run makes it.
+    if (total.failures == 0) {
+        QFile::remove(mark);
+        QFile::remove(site.root + u'/' + kPeriodRunMark);  // every month was made
+    }
     AppendWebLog(state, QString());
     AppendWebLog(state, QStringLiteral("    WEB-Dateien für Navigation erstellt"));
     AppendWebLog(state, QString());
@@ -621,7 +663,8 @@ PeriodChangeRun RegenerateForPeriodChange(WebPublishLayer& session, WebUploadSta
     AppendWebLog(state, QStringLiteral("  %1 neue(n) Monat(e) mit Dateien erstellt").arg(run.newMonths));
     run.stamped = StampLocalUpdate(session, state, site, kNoDbCreate);
     if (run.stamped && finish) finish();
-    QFile::remove(markPath);
+    // What it could not write, the next run makes again with its months.
+    if (total.failures == 0) QFile::remove(markPath);
     return run;
 }
 
@@ -652,6 +695,7 @@ QStringList ExpandRecurringChange(WebPublishLayer& session, const WebPeriod& per
 
 void MarkPagesForRegeneration(WebPublishLayer& session, ChangesRun& run, const SiteContext& runSite, int mode,
                               const QDate& changed, const QString& employeeKey, int year, int month) {
+    SiteRunMarker::RenewHeld();
     PicturesOnAllCores pictures(runSite);
     const SiteContext& site = pictures.Site();
     ScreenPaintPaused screen(session);
@@ -794,6 +838,8 @@ SiteRun RegenerationButton(WebPublishLayer& session, WebUploadState& state, int&
     const MainViewKept userView(session);
     LogHeader(state, button, QStringLiteral("Aktualisierung gestartet"));
     const SiteContext site = LoggingSite(session, runSite, state);
+    const SiteRunMarker working(site, state);
+    if (!working.Held()) return SiteRun::Busy;
     (void)MendStoppedSiteRuns(site, state, changes ? PeriodRunMark::Refuses : PeriodRunMark::MendedByCaller);
     bool stamped = false;
     const auto finish = [&] {

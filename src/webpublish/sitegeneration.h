@@ -8,9 +8,11 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 #include "core/stringlist.h"
 #include "core/upwardcalls.h"
+#include "webpublish/intakemarker.h"
 #include "webpublish/websettings.h"
 #include "webpublish/webupload.h"
 #include "website/sitewriters.h"
@@ -67,6 +69,30 @@ void LogKeysNotOffered(WebUploadState& log, const EmployeeKeyRule& rule, const Q
 [[nodiscard]] SiteContext LoggingSite(WebPublishLayer& session, const SiteContext& site,
                                       WebUploadState& state);
 
+// Lies in the local web root while a run makes pages there or an upload
+// mends and reads the site, naming its process: of two workstations on one
+// web folder only one works there at a time, and none mends what a live run
+// writes. One whose process is gone, or that grew stale, is taken over.
+class SiteRunMarker {
+  public:
+    // Taken at once or not at all; not taken, the log says in red that
+    // another works on the site. Within a scope of this thread that holds
+    // it already (the update run's upload), held.
+    SiteRunMarker(const SiteContext& site, WebUploadState& state);
+    ~SiteRunMarker();
+    SiteRunMarker(const SiteRunMarker&) = delete;
+    SiteRunMarker& operator=(const SiteRunMarker&) = delete;
+    [[nodiscard]] bool Held() const { return held_; }
+    // Its age shows another machine that the run still works.
+    static void RenewHeld();
+
+  private:
+    QString path_;
+    std::unique_ptr<RunMarkerFile> marker_;
+    bool held_ = false;
+    SiteRunMarker* outer_ = nullptr;
+};
+
 // Before a run that makes only some files, and before every upload: what a
 // run stopped part way left in the site is mended. Its temporaries go, the
 // former files a stopped run had moved aside come back wherever the site
@@ -74,7 +100,7 @@ void LogKeysNotOffered(WebUploadState& log, const EmployeeKeyRule& rule, const Q
 // whole run has not ended the log says in red that the site is not whole and
 // a whole run is needed. False then: the site must not reach the server.
 // So too while a period run stopped part way, unless the caller's period run
-// is about to mend it.
+// is about to mend it. Only under a SiteRunMarker held.
 enum class PeriodRunMark { Refuses, MendedByCaller };
 [[nodiscard]] bool MendStoppedSiteRuns(const SiteContext& site, WebUploadState& state,
                                        PeriodRunMark periodMark = PeriodRunMark::Refuses);

@@ -92,8 +92,10 @@ UploadOutcome UploadChanges(WebPublishContext& ctx, const SiteContext& site, Upl
     const RunRefusalsIntoLog refusalsIntoLog(ctx.session.refusalsMet, state);
     const WebSettingsState& settings = ctx.web.webSettings;
     // Pages of a run stopped part way would link the server's visitors to
-    // pages that are gone: such a site is mended, or none of it is sent.
-    if (!MendStoppedSiteRuns(site, state)) {
+    // pages that are gone: such a site is mended, or none of it is sent. One
+    // that another workstation's run is making is neither mended nor sent.
+    const SiteRunMarker working(site, state);
+    if (!working.Held() || !MendStoppedSiteRuns(site, state)) {
         RefuseIncompleteSite(state);
         return UploadOutcome::SiteIncomplete;
     }
@@ -416,6 +418,9 @@ UpdateRunOutcome RunWebUpdate(WebPublishContext& ctx, bool onlyLocal) {
         Clock::Wait(1000);
     }
     const SiteContext site = LoggingSite(ctx.session, CurrentSite(ctx), state);
+    // Held through its upload too.
+    const SiteRunMarker working(site, state);
+    if (!working.Held()) return UpdateRunOutcome::Busy;
     const bool whole = MendStoppedSiteRuns(site, state, PeriodRunMark::MendedByCaller);
     Log(state, QStringLiteral("  Lokalen WEB-Ordner aktualisieren bei Zeitraumänderungen der WEB-Seite"));
     Log(state);

@@ -730,7 +730,7 @@ TEST_F(OnlineIntake, AMarkerWhoseRunIsGoneIsTakenOverAtOnce) {
     // Holds the marker as an intake does, from the moment it says so until told to end.
     const auto holder = [&] {
         const pid_t pid = RunInChild([&] {
-            IntakeMarkerFile held(marker);
+            RunMarkerFile held(marker);
             char c = 'T';
             if (held.Take(1, 0) != MarkerFile::Created || write(toParent[1], &c, 1) != 1) return 1;
             return read(toChild[0], &c, 1) == 1 ? 0 : 2;
@@ -1586,7 +1586,7 @@ TEST(IntakeMarkerElsewhere, DISABLED_IsToldBusy) {
     const QString marker = qEnvironmentVariable("VELORIN_TEST_INTAKE_MARKER");
     ASSERT_FALSE(marker.isEmpty());
     ASSERT_TRUE(QFile::exists(marker));
-    IntakeMarkerFile taker(marker);
+    RunMarkerFile taker(marker);
     EXPECT_EQ(taker.Take(10, 0), MarkerFile::Held);
     EXPECT_TRUE(taker.StoppedRunLocks().empty());
 }
@@ -1738,6 +1738,54 @@ TEST_F(OnlineIntake, AKilledIntakesTemporariesGoWithItsMarker) {
     (void)Import();
     EXPECT_EQ(temporaries(), QStringList{QFileInfo(young).fileName()});
     QFile::remove(young);
+}
+
+// An intake killed while it writes a file its lock is not named after: the
+// month's descriptions under the month's lock, a backup of the event log
+// under the log's. The next run removes that temporary with the others, and
+// the entry stands once in the plan with its description.
+TEST_F(OnlineIntake, AKilledIntakesTemporariesGoWhicheverLockTheyWereWrittenUnder) {
+    const QString descriptions = QFileInfo(DescriptionFilePath(session(), 2024, 3)).fileName();
+    const QString longLine(120, u'x');
+    const struct {
+        const char* name;
+        QString large;  // grows past the size limit when written
+        QStringList lines;
+        QString temporary;  // a wildcard below the data folder
+    } kills[] = {
+        {"in the descriptions", descriptions, QStringList(100, "20240301CD08000900---E=" + longLine),
+         descriptions + ".~*"},
+        {"in the event log's backup", "dvtproto.vld", QStringList(301, longLine), "protokoll/*.~*"},
+    };
+    const auto temporaries = [this] {
+        QStringList out;
+        for (const QString& folder :
+             {QString(), QStringLiteral("protokoll/"), QStringLiteral("online-termine/")})
+            for (const QString& name :
+                 QDir(dataFolder + folder).entryList({"*.~*"}, QDir::Files | QDir::Hidden))
+                out << folder + name;
+        return out;
+    };
+    session().eventLogSwitches.CBoxTermProto = true;
+    for (const auto& k : kills) {
+        SCOPED_TRACE(k.name);
+        Month({});
+        WriteDataFile(descriptions, {});
+        WriteDataFile(k.large, k.lines);
+        QFile::remove(DataPath(kLog));
+        QDir(dataFolder + "online-termine").removeRecursively();
+        Pending(kName, Entry());
+        EXPECT_EQ(ImportKilledPastFileSize(8192), -1);
+        ASSERT_EQ(temporaries().size(), 1);
+        ASSERT_TRUE(QDir::match(k.temporary, temporaries()[0])) << temporaries()[0].toStdString();
+
+        web().log.clear();
+        (void)Import();
+        EXPECT_EQ(temporaries(), QStringList()) << LogTexts().join('\n').toStdString();
+        EXPECT_EQ(DayValue(), "E09001000Besuch#");
+        EXPECT_EQ(Lines(descriptions).Lines().filter("Halle").size(), 1);
+        EXPECT_EQ(Lines("gv202403.vld").Lines().filter("#WE#AB#").size(), 1);
+    }
 }
 
 // The entry the killed run saved is known again on the day it filled: the

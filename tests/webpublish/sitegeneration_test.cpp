@@ -481,3 +481,41 @@ TEST_F(SiteGeneration, AWholeRunKilledPartWayIsToldAndItsFormerFilesComeBack) {
               SiteRun::Done);
     EXPECT_TRUE(redLines().isEmpty()) << redLines().join('\n').toStdString();
 }
+
+// A whole or period run that could not draw a picture of December keeps its
+// mark: the mend before an upload tells the site incomplete until a run of
+// that kind has made every page.
+TEST_F(SiteGeneration, ARunThatCouldNotWriteEveryPageKeepsItsMark) {
+    Journal({});
+    ASSERT_EQ(GenerateWholeSite(session(), web(), session().webPublish.webBusy, Site()), SiteRun::Done);
+    const auto draw = pictures.overview;
+    const auto failingInDecember = [&](const SiteContext& site, int page) {
+        return !(session().view.shownMonth == 12 && session().view.viewMode == ViewMode::Week) &&
+               draw(site, page);
+    };
+    const struct {
+        const char* mark;
+        std::function<void()> run;
+    } runs[] = {
+        {".alle_dateien_unvollstaendig",
+         [&] { (void)GenerateWholeSite(session(), web(), session().webPublish.webBusy, Site()); }},
+        // January joins: December's pages lead on to it.
+        {".zeitraum_unvollstaendig",
+         [&] {
+             end = 202501;
+             (void)RegenerateForPeriodChange(session(), web(), Site());
+         }},
+    };
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.mark);
+        pictures.overview = failingInDecember;
+        r.run();
+        EXPECT_TRUE(QFileInfo::exists(root + u'/' + r.mark));
+        web().log.clear();
+        EXPECT_FALSE(MendStoppedSiteRuns(Site(), web()));
+        pictures.overview = draw;
+        r.run();
+        EXPECT_FALSE(QFileInfo::exists(root + u'/' + r.mark));
+        EXPECT_TRUE(MendStoppedSiteRuns(Site(), web()));
+    }
+}

@@ -758,15 +758,17 @@ QStringList Placeholders(const QString& folder) {
 }
 
 // The site's pictures as the program draws them, until the view to stop at:
-// there the drawing process marks that it got there and waits to be killed.
+// there the drawing process marks that it got there and waits to be killed,
+// or, given go, until that file is there.
 class PicturesStoppingAt : public SitePictureWriter {
   public:
-    PicturesStoppingAt(SitePictureWriter& drawer, std::function<bool()> stopHere, QString reached)
-        : drawer_(drawer), stopHere_(std::move(stopHere)), reached_(std::move(reached)) {}
+    PicturesStoppingAt(SitePictureWriter& drawer, std::function<bool()> stopHere, QString reached,
+                       QString go = {})
+        : drawer_(drawer), stopHere_(std::move(stopHere)), reached_(std::move(reached)), go_(std::move(go)) {}
     bool RenderOverviewImages(const SiteContext& site, int page) override {
         if (stopHere_()) {
             QFile(reached_).open(QIODevice::WriteOnly);
-            for (;;) ::pause();
+            while (go_.isEmpty() || !QFile::exists(go_)) usleep(20000);
         }
         return drawer_.RenderOverviewImages(site, page);
     }
@@ -777,7 +779,7 @@ class PicturesStoppingAt : public SitePictureWriter {
   private:
     SitePictureWriter& drawer_;
     std::function<bool()> stopHere_;
-    QString reached_;
+    QString reached_, go_;
 };
 
 // March and April 2024, with every page sent to a pyftpdlib server.
@@ -1243,4 +1245,125 @@ TEST_F(StoppedSiteRuns, AnUploadStoppedPartWayLeavesNoReachablePageWithABrokenLi
     press(Form().NeuUploadBtn);
     EXPECT_TRUE(RedLines().isEmpty()) << LogTexts().join('\n').toStdString();
     ExpectServerHoldsAFreshSite(remote);
+}
+
+namespace {
+const QString kWorkedOnElsewhere =
+    "  Die lokalen WEB-Dateien werden gerade an einem anderen Arbeitsplatz bearbeitet";
+}  // namespace
+
+// Two workstations on one web folder. H's "Alle Dateien erstellen" lets
+// February go and adds May; while H draws a day of March, a picture of it
+// half written, G presses every upload and every run: each is refused in red
+// and neither sends nor mends anything, so H's half-written picture and the
+// former folders it keeps aside stay where H left them. H ends with its mark
+// gone and no page lost, and G's next upload sends it without a broken link.
+TEST_F(StoppedSiteRuns, AnotherWorkstationLeavesALiveWholeRunsFilesAlone) {
+    QTemporaryDir server;
+    PeerProcess ftp;
+    const QString remote = server.path() + "/rararidova";
+    UsePeriod(1, 1);
+    SendAWholeSite(ftp, server);
+    const QMap<QString, QByteArray> sent = SiteFilesBelow(remote);
+    UsePeriod(0, 2);
+
+    const QString reached = tempRoot.path() + "/angekommen", go = tempRoot.path() + "/weiter";
+    const QString temporary = root + "/dir_2024_03/x2024_03_20_tague_am1.jpg.~5eed";
+    const pid_t h = RunInChild([&] {
+        const ViewState& v = session().view;
+        PicturesStoppingAt holding(
+            *session().webPublish.siteWriters,
+            [&] {
+                const bool here = v.viewMode == ViewMode::Day && v.shownMonth == 3 && v.shownDay == 20;
+                if (here) WriteRawFile(temporary, "halb");
+                return here;
+            },
+            reached, go);
+        session().webPublish.siteWriters.Connect(holding);
+        (void)GenerateWholeSite(session(), web(), session().webPublish.webBusy,
+                                CurrentSite(WebPublishContextOf(session())));
+        // What its writer would have renamed.
+        return QFile::remove(temporary) ? 0 : 1;
+    });
+    for (int i = 0; i < TestWait(60000) / 20 && !QFile::exists(reached); ++i) usleep(20000);
+    ASSERT_TRUE(QFile::exists(reached));
+    const QStringList aside = QDir(root + "/.vorher_monate").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_TRUE(aside.contains("dir_2024_02")) << aside.join(' ').toStdString();
+    for (QPushButton* button :
+         {Form().AllesUploadBtn, Form().NeuUploadBtn, Form().ManuellAktualisierenBtn,
+          Form().ZeitraumAenderungBtn, Form().TerminAenderungBtn, Form().AllesErstellenBtn}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        press(button);
+        EXPECT_TRUE(RedLines().contains(kWorkedOnElsewhere)) << LogTexts().join('\n').toStdString();
+        EXPECT_TRUE(QFile::exists(temporary));
+        EXPECT_EQ(QDir(root + "/.vorher_monate").entryList(QDir::Dirs | QDir::NoDotAndDotDot), aside);
+        EXPECT_TRUE(SiteFilesBelow(remote) == sent);
+    }
+    WriteRawFile(go, {});
+    EXPECT_EQ(ExitCodeOf(h), 0);
+
+    EXPECT_EQ(QDir(root).entryList({".*_unvollstaendig", ".vorher_*", ".erstellung*"},
+                                   QDir::Files | QDir::Dirs | QDir::Hidden),
+              QStringList());
+    EXPECT_FALSE(QFileInfo::exists(root + "/dir_2024_02"));
+    EXPECT_TRUE(BrokenLinks(root).isEmpty()) << BrokenLinks(root).join('\n').toStdString();
+    const QMap<QString, QByteArray> made = SiteFilesBelow(root);
+    press(Form().AllesUploadBtn);
+    EXPECT_TRUE(RedLines().isEmpty()) << LogTexts().join('\n').toStdString();
+    // February stays on the server until its remote folder is deleted.
+    const QMap<QString, QByteArray> onServer = SiteFilesBelow(remote);
+    for (auto it = made.cbegin(); it != made.cend(); ++it)
+        EXPECT_EQ(onServer.value(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_TRUE(BrokenLinks(remote).isEmpty()) << BrokenLinks(remote).join('\n').toStdString();
+}
+
+// The same at a user's pace, round after round: G presses "Alle Dateien
+// uploaden" 0.1 to 0.5 s after H started "Alle Dateien erstellen", the period
+// growing and shrinking by a month. Each round H's site is whole, with no
+// broken link, and the server never holds one; G's upload is refused while H
+// works and sends the site once H has ended.
+TEST_F(StoppedSiteRuns, AnUploadSoonAfterAnotherWorkstationsWholeRunLosesNoPage) {
+    QTemporaryDir server;
+    PeerProcess ftp;
+    const QString remote = server.path() + "/rararidova";
+    QMap<int, QStringList> whole;  // the files of a whole run, by the months after March
+    for (const int after : {2, 1}) {
+        UsePeriod(0, after);
+        press(Form().AllesErstellenBtn);
+        whole[after] = SiteFilesBelow(root).keys();
+    }
+    SendAWholeSite(ftp, server);
+    int refused = 0;
+    for (int round = 0; round < 6; ++round) {
+        const int after = round % 2 ? 1 : 2, offsetMs = 100 + 80 * round;
+        SCOPED_TRACE(QString("round %1, %2 ms").arg(round).arg(offsetMs).toStdString());
+        UsePeriod(0, after);
+        const pid_t h = RunInChild([&] {
+            return GenerateWholeSite(session(), web(), session().webPublish.webBusy,
+                                     CurrentSite(WebPublishContextOf(session()))) == SiteRun::Done
+                       ? 0
+                       : 1;
+        });
+        // Counted from the moment H works, however slowly its process starts.
+        for (int i = 0; i < TestWait(5000) / 10 && !QFileInfo::exists(root + "/.erstellung_laeuft"); ++i)
+            usleep(10000);
+        usleep(offsetMs * 1000);
+        press(Form().AllesUploadBtn);
+        if (RedLines().isEmpty())
+            EXPECT_TRUE(LogTexts().filter("Upload ist beendet").size() == 1)
+                << LogTexts().join('\n').toStdString();
+        else
+            EXPECT_EQ(RedLines(), (QStringList{kWorkedOnElsewhere, kNoUpload}))
+                << LogTexts().join('\n').toStdString();
+        refused += RedLines().isEmpty() ? 0 : 1;
+        EXPECT_EQ(ExitCodeOf(h), 0);
+        EXPECT_EQ(FilesDiffer(whole[after], SiteFilesBelow(root).keys()), "");
+        EXPECT_TRUE(BrokenLinks(root).isEmpty()) << BrokenLinks(root).join('\n').toStdString();
+        EXPECT_TRUE(BrokenLinks(remote).isEmpty()) << BrokenLinks(remote).join('\n').toStdString();
+    }
+    EXPECT_GT(refused, 0) << "no upload met a whole run at work";
+    press(Form().AllesUploadBtn);
+    EXPECT_TRUE(RedLines().isEmpty()) << LogTexts().join('\n').toStdString();
+    EXPECT_EQ(FilesDiffer(SiteFilesBelow(root).keys(), SiteFilesBelow(remote).keys()), "");
+    EXPECT_TRUE(BrokenLinks(remote).isEmpty()) << BrokenLinks(remote).join('\n').toStdString();
 }
