@@ -86,15 +86,30 @@ class PlannerInputFilter : public QObject {
         } else if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             const int code = key == Qt::Key_Shift ? kShiftKey : key == Qt::Key_Control ? kCtrlKey : 0;
+            const bool wasVisible = session_.planner.hover.MarkerVisible;
             if (event->type() == QEvent::KeyPress)
                 TrackKeyDown(session_, code);
             else
                 TrackKeyUp(session_, code);
+            ShowMarkerChange(wasVisible);
+        } else if (event->type() == QEvent::WindowActivate) {
+            // A release while another window had the keys never came here.
+            const bool wasVisible = session_.planner.hover.MarkerVisible;
+            const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
+            if (!(held & (Qt::ShiftModifier | Qt::ControlModifier))) {
+                TrackKeyUp(session_, kShiftKey);
+                ShowMarkerChange(wasVisible);
+            }
         }
         return false;
     }
 
   private:
+    // The marker shows at the key, not at the next mouse move.
+    void ShowMarkerChange(bool wasVisible) {
+        if (session_.planner.hover.MarkerVisible != wasVisible && afterClick_) afterClick_();
+    }
+
     Session& session_;
     QWidget* clientArea_;
     TPlannerSurface* surface_;

@@ -26,7 +26,8 @@ using namespace MonthListColumn;
 
 const QString kLineBreakMark = QStringLiteral("$§");
 constexpr int kStoredTextLimit = 270;
-constexpr int kFirstLineNumberCap = 70;
+// A first line longer than this is numbered as if the following lines began there.
+constexpr int kLongestFirstLine = 60, kFollowingLineBase = 70;
 constexpr int kDetailFieldWidth = 440;
 
 bool LessIgnoringCase(const QString& a, const QString& b) {
@@ -97,8 +98,9 @@ int FirstExtendedLineNumber(const QString& text) {
     int from = 0;
     int position = -1;
     while ((position = scanned.indexOf(kLineBreakMark, from)) == 0) from = position + kLineBreakMark.size();
-    const int n = position > 0 ? (position > 60 ? kFirstLineNumberCap : position) : scanned.size();
-    return std::min(n, kFirstLineNumberCap);
+    if (position < 0) return int(CharacterCount(scanned));
+    const int place = int(CharacterCount(QStringView(scanned).left(position)));
+    return place > kLongestFirstLine ? kFollowingLineBase : place;
 }
 
 QStringList ExtendedDescriptionLines(const QString& ownerLine, const QString& text) {
@@ -114,9 +116,9 @@ QStringList ExtendedDescriptionLines(const QString& ownerLine, const QString& te
     const int first = FirstExtendedLineNumber(text);
     for (int k = 0; k < wrapped.size(); ++k) {
         if (wrapped[k].isEmpty()) continue;
-        const int number = k == 0 ? first : kFirstLineNumberCap + k;
-        // Two digits keep the columns: further lines are left out.
-        if (number > 99) break;
+        const int number = k == 0 ? first : kFollowingLineBase + k;
+        // A number of three digits moves the rest of its line one column on:
+        // the readers, which take the text from its column, show a blank before it.
         out << owner.left(ExtendedMark) + u'e' + QString::asprintf("%2.2i", number) + owner.mid(To, 5) +
                    owner.mid(RecurringMark, 2) + u' ' + wrapped[k];
     }

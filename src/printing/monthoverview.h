@@ -18,8 +18,8 @@ struct PrintingLayer;
 [[nodiscard]] QStringList ExtendedDescriptionLines(const QString& ownerLine, const QString& text);
 
 // The first line's number: the place of the first line break not at the
-// start, or the text's length, never above 70 so that the first line keeps
-// two digits and sorts before the second (71).
+// start (70 when beyond 60), else the length of the text, at most 270; in
+// characters, as the text was cut to its field.
 [[nodiscard]] int FirstExtendedLineNumber(const QString& text);
 
 // What the overview was built for.

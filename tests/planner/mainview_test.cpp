@@ -9,6 +9,7 @@
 #include "app/mainform.h"
 #include "app/wiring.h"
 #include "core/datafolderchoice.h"
+#include "core/forms/modal.h"
 #include "core/mainlayout.h"
 #include "core/modaldialog.h"
 #include "core/refresh.h"
@@ -21,6 +22,7 @@
 #include "platform/registry.h"
 #include "session/session.h"
 #include "support/testtime.h"
+#include "vacation/yearcalendar.h"
 
 namespace {
 
@@ -279,4 +281,86 @@ TEST_F(PlannerScreenshot, PageCaptionAndNotificationAreaButton) {
     EXPECT_EQ(tray->toolTip(), QStringLiteral("Verkleinern in SysTray (Taskleiste rechter Bereich)"));
     QTest::mouseClick(tray, Qt::LeftButton);
     EXPECT_TRUE(mainWindow->isMinimized() || mainWindow->isHidden());
+}
+
+// A week number picked in the year calendar shows that week under its own
+// caption, whichever view the calendar was opened from: the caption label and
+// the caption painted above the plan are those the week view's own step gives.
+TEST_F(PlannerScreenshot, YearCalendarWeekPickShowsThatWeeksCaption) {
+    OpenFixtureWindow();
+    if (HasFatalFailure()) return;
+    mainWindow->CreateOwnedForms();
+    ConnectUpwardCalls(session(), *mainWindow);
+    auto* caption = mainWindow->findChild<QLabel*>(QStringLiteral("ZeigTagSText"));
+    auto* calendarButton = mainWindow->findChild<QToolButton*>(QStringLiteral("JahrKalSBtn"));
+    ASSERT_TRUE(caption && calendarButton);
+    const QRect painted = LayoutRectOf(session(), "ZeigTagSText");
+    auto paintedCaption = [&] { return mainWindow->PlannerSurface->Image().copy(painted); };
+    QPoint pick;
+    int opened = 0;
+    const ScopedModalHook hook([&](QDialog& d) {
+        ++opened;
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&d, TestWait(5000)));
+        QTest::mouseClick(&d, Qt::LeftButton, {}, pick);
+    });
+    const struct {
+        const char* name;
+        ViewMode from;
+        int year, month, row;  // the week number of that row of the month
+        const char* caption;
+        int day;
+    } cases[] = {
+        {"from the month view", ViewMode::Month, 2024, 2, 1, " KW 06 / 2024", 5},
+        {"from the week view", ViewMode::Week, 2024, 2, 2, " KW 07 / 2024", 12},
+        {"the last row of December", ViewMode::Week, 2024, 12, 5, " KW 01 / 2025", 30},
+        {"from the day view", ViewMode::Day, 2026, 2, 2, " KW 07 / 2026", 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        session().view.shownYear = c.year;
+        session().view.viewMode = c.from;
+        mainWindow->PaintCurrentView();
+        mainWindow->UpdateDateCaptions();
+        const QPoint origin = CalendarMonthOrigin(c.month - 1);
+        pick = {origin.x() - 20, origin.y() + 18 * c.row + 8};
+        QTest::mouseClick(calendarButton, Qt::LeftButton);
+        ASSERT_EQ(opened, &c - cases + 1);
+        EXPECT_EQ(session().view.viewMode, ViewMode::Week);
+        EXPECT_EQ(session().view.shownMonth, c.month);
+        EXPECT_EQ(session().view.shownDay, c.day);
+        EXPECT_EQ(caption->text(), QString::fromLatin1(c.caption));
+        const QImage shown = paintedCaption();
+        ShowWeekViewMode(session());
+        EXPECT_EQ(caption->text(), QString::fromLatin1(c.caption));
+        EXPECT_TRUE(shown == paintedCaption());
+    }
+}
+
+// Ctrl and Shift show the marker beside the clipboard caption at the key and
+// hide it at its release, with the pointer resting over the plan.
+TEST_F(PlannerScreenshot, ModifierKeysShowAndHideTheMarkerWithoutAMove) {
+    OpenFixtureWindow();
+    if (HasFatalFailure()) return;
+    QLabel* marker = mainWindow->FarbeDnDLabel;
+    ASSERT_NE(marker, nullptr);
+    QTest::mouseMove(mainWindow->centralWidget(),
+                     QPoint(session().windowLayout.gridLeft + NameColumnWidth + 40,
+                            session().windowLayout.gridRowsTop + 30));
+    ASSERT_FALSE(marker->isVisible());
+    QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : mainWindow.get();
+    const std::pair<Qt::Key, const char*> signs[] = {{Qt::Key_Control, "<"}, {Qt::Key_Shift, ">"}};
+    for (const auto& [key, sign] : signs) {
+        QTest::keyPress(keys, key);
+        EXPECT_TRUE(marker->isVisible()) << sign;
+        EXPECT_EQ(marker->text(), QString::fromLatin1(sign));
+        QTest::keyRelease(keys, key);
+        EXPECT_FALSE(marker->isVisible()) << sign;
+        EXPECT_EQ(marker->text(), QString::fromLatin1(sign));  // the paste reads the last sign
+    }
+    // A release that another window took: back in front without the key, the marker goes.
+    QTest::keyPress(keys, Qt::Key_Control);
+    ASSERT_TRUE(marker->isVisible());
+    QEvent activated(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(mainWindow.get(), &activated);
+    EXPECT_FALSE(marker->isVisible());
 }

@@ -50,9 +50,9 @@ QString Text(int n, QChar c) {
     return QString(n, c);
 }
 
-TEST_F(MonthOverview, ExtendedLinesFollowTheirAppointmentNumberedBelowTheSecondLine) {
+TEST_F(MonthOverview, ExtendedLinesFollowTheirAppointmentNumberedByTheFirstLine) {
     // 80 characters without a break wrap in the 440 pixel field; the first
-    // line's number stops at 70 so that it stays two digits and sorts first.
+    // line carries the text's length, the wrapped rest 71 on.
     const QString words80 =
         QStringLiteral("Besprechung mit dem Kunden ueber die neuen Vertraege und die Lieferung im April.");
     ASSERT_EQ(words80.size(), 80);
@@ -72,13 +72,15 @@ TEST_F(MonthOverview, ExtendedLinesFollowTheirAppointmentNumberedBelowTheSecondL
     const int lager = lines.indexOf(QStringLiteral("05.03. Di u10:00 - 11:00-E Lager"));
     ASSERT_GE(kunde, 0);
     ASSERT_GT(lager, kunde);
-    // The 80 characters: line 0 carries 70, the wrapped rest 71.
-    EXPECT_TRUE(lines[kunde + 1].startsWith(QStringLiteral("05.03. Di u08:00e7009:00-E Besprechung")))
-        << lines[kunde + 1].toStdString();
-    // Whether the rest wraps depends on the face's widths; a second line carries 71.
-    if (lines[kunde + 2] != lines[lager])
-        EXPECT_TRUE(lines[kunde + 2].startsWith(QStringLiteral("05.03. Di u08:00e7109:00-E ")))
-            << lines[kunde + 2].toStdString();
+    // The 80 characters: line 0 carries 80; whether the rest wraps depends on
+    // the face's widths, a second line carries 71 and so sorts before it.
+    const QStringList kundeLines = lines.mid(kunde + 1, lager - kunde - 1);
+    ASSERT_FALSE(kundeLines.isEmpty());
+    EXPECT_TRUE(kundeLines.last().startsWith(QStringLiteral("05.03. Di u08:00e8009:00-E Besprechung")))
+        << kundeLines.join('\n').toStdString();
+    if (kundeLines.size() > 1)
+        EXPECT_TRUE(kundeLines.first().startsWith(QStringLiteral("05.03. Di u08:00e7109:00-E ")))
+            << kundeLines.first().toStdString();
     // The place ends at 7: line 0 carries 07, the detail's lines 71, 72 ...
     EXPECT_EQ(lines[lager + 1], QStringLiteral("05.03. Di u10:00e0711:00-E Halle 3"));
     int detailLines = 0;
@@ -89,9 +91,41 @@ TEST_F(MonthOverview, ExtendedLinesFollowTheirAppointmentNumberedBelowTheSecondL
     for (const QString& l : lines)
         EXPECT_TRUE(l.mid(8, 2) == QLatin1String("KW") || l.mid(24, 1) == QLatin1String("-"))
             << l.toStdString();
-    EXPECT_EQ(FirstExtendedLineNumber(QStringLiteral("$§Ort$§Text")), 5);
-    EXPECT_EQ(FirstExtendedLineNumber(Text(100, u'x') + QStringLiteral("$§y")), 70);
-    EXPECT_EQ(FirstExtendedLineNumber(Text(30, u'x')), 30);
+}
+
+// Places and lengths in characters: a character outside the basic plane is one.
+TEST(ExtendedLineNumber, PlaceOfTheFirstBreakOrLengthInCharacters) {
+    const QString smile = QStringLiteral("\U0001F600");
+    const struct {
+        QString text;
+        int number;
+    } cases[] = {
+        {QStringLiteral("$§Ort$§Text"), 5},  // a break at the start is skipped
+        {QStringLiteral("$§Ort"), 5},        // and then counts as text
+        {Text(59, u'x') + smile + QStringLiteral("$§Text"), 60},
+        {Text(60, u'x') + smile + QStringLiteral("$§Text"), 70},  // beyond 60: 70
+        {Text(100, u'x') + QStringLiteral("$§y"), 70},
+        {QStringLiteral("Raum ") + smile + QStringLiteral(" drei"), 11},
+        {Text(30, u'x'), 30},
+        {Text(80, u'x'), 80},  // without a break the length, above 70 too
+        {Text(120, u'x'), 120},
+        {Text(268, u'x') + smile + QStringLiteral("yz"), 270},  // only the first 270 are scanned
+        {Text(269, u'x') + QStringLiteral("$§"), 270},          // a break beyond them is none
+        {Text(150, u'x').replace(u'x', smile), 150},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FirstExtendedLineNumber(c.text), c.number) << c.text.toStdString();
+}
+
+// A first line of three digits keeps its line: the number pushes the text one column on.
+TEST(ExtendedLineNumber, ThreeDigitsKeepTheirLine) {
+    const QString owner = QStringLiteral("05.03. Di u08:00 - 09:00-E Kunde");
+    const QStringList lines = ExtendedDescriptionLines(owner, Text(120, u'x'));
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("05.03. Di u08:00e12009:00-E x")))
+        << lines[0].toStdString();
+    int xs = 0;
+    for (const QString& l : lines) xs += l.count(u'x');
+    EXPECT_EQ(xs, 120);
 }
 
 TEST_F(MonthOverview, PrivateExtendedLinesOnlyWithoutAPasswordAndOnlyWhenSwitchedOn) {

@@ -128,6 +128,8 @@ void TJahrKalForm::FormClose() {
     }
     PaintMiniCalendar(session_);
     RepaintByViewMode(session_);
+    // Again after the paint: the week's caption takes its number from the week view's paint.
+    ComputeMonthLayout(session_, DateCaptions::Update);
 }
 
 void TJahrKalForm::SetUpPrinter(QPrinter& printer) const {
