@@ -113,13 +113,20 @@ QStringList ExtendedDescriptionLines(const QString& ownerLine, const QString& te
     scanned.replace(kLineBreakMark, QStringLiteral("\r\n"));
     const QStringList wrapped = WrapLikeDetailField(scanned);
     const QString owner = ownerLine.leftJustified(Text, u' ');
-    const int first = FirstExtendedLineNumber(text);
+    int first = FirstExtendedLineNumber(text);
+    // The list is sorted as text: a first number that would sort after the
+    // second line's ("e80" after "e71") takes the number the following lines
+    // begin at, so the description still reads from its first line.
+    const auto numberText = [](int n) { return QString::asprintf("%2.2i", n); };
+    const bool followed = std::any_of(wrapped.begin() + std::min<qsizetype>(1, wrapped.size()), wrapped.end(),
+                                      [](const QString& line) { return !line.isEmpty(); });
+    if (followed && numberText(first) > numberText(kFollowingLineBase + 1)) first = kFollowingLineBase;
     for (int k = 0; k < wrapped.size(); ++k) {
         if (wrapped[k].isEmpty()) continue;
         const int number = k == 0 ? first : kFollowingLineBase + k;
         // A number of three digits moves the rest of its line one column on:
         // the readers, which take the text from its column, show a blank before it.
-        out << owner.left(ExtendedMark) + u'e' + QString::asprintf("%2.2i", number) + owner.mid(To, 5) +
+        out << owner.left(ExtendedMark) + u'e' + numberText(number) + owner.mid(To, 5) +
                    owner.mid(RecurringMark, 2) + u' ' + wrapped[k];
     }
     return out;

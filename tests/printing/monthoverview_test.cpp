@@ -128,6 +128,18 @@ TEST(ExtendedLineNumber, ThreeDigitsKeepTheirLine) {
     EXPECT_EQ(xs, 120);
 }
 
+// The list sorts its lines as text: a long first line must still come first.
+TEST(ExtendedLineNumber, ALongFirstLineStillSortsBeforeTheLinesAfterIt) {
+    const QString owner = QStringLiteral("05.03. Di u08:00 - 09:00-E Kunde");
+    for (int length : {80, 99, 120, 200}) {
+        const QStringList lines = ExtendedDescriptionLines(owner, Text(length, u'x'));
+        ASSERT_GE(lines.size(), 2) << length;
+        QStringList sorted = lines;
+        sorted.sort(Qt::CaseInsensitive);
+        EXPECT_EQ(sorted, lines) << length << ": " << lines.join('|').toStdString();
+    }
+}
+
 TEST_F(MonthOverview, PrivateExtendedLinesOnlyWithoutAPasswordAndOnlyWhenSwitchedOn) {
     session().shownMonth.monthEntries = StringList{QStringLiteral("20240305MA1=E08000900~Arzt#")};
     session().shownMonth.monthDescriptions =
