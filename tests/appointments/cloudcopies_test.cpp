@@ -126,14 +126,17 @@ class Copier {
   public:
     // The folder's files as they are at the start.
     void Know(const QString& folder) { start_[folder] = Names(folder); }
-    void Carry(const QString& from, const QString& to) {
+    // lateRemovals: the files, not yet the removals, as a service may carry them.
+    void Carry(const QString& from, const QString& to, bool lateRemovals = false) {
         if (from == to) return;
         ::usleep(3000);  // a file written after this carry is newer than every one it carries
         QSet<QString>& seen = Seen(from, to);
         QSet<QString>& back = Seen(to, from);
         const QSet<QString> now = Names(from);
+        QSet<QString> removalsDue;
         for (const QString& name : seen)
-            if (!now.contains(name) && QFile::remove(to + name)) back.remove(name);
+            if (!now.contains(name) && (lateRemovals || !QFile::remove(to + name) || !back.remove(name)))
+                removalsDue.insert(name);
         for (const QString& name : now) {
             const QFileInfo source(from + name), target(to + name);
             if (target.exists() && target.lastModified() >= source.lastModified()) continue;
@@ -144,7 +147,7 @@ class Copier {
             ASSERT_TRUE(copy.setFileTime(source.lastModified(), QFileDevice::FileModificationTime));
             back.insert(name);
         }
-        seen = now;
+        seen = lateRemovals ? now + removalsDue : now;
     }
 
   private:
@@ -223,7 +226,7 @@ class CloudCopies : public VelorinTest {
     }
     // The copier between a computer's folder and the main site's.
     void Up(Computer& c) { copier_.Carry(c.folder(), main_); }
-    void Down(Computer& c) { copier_.Carry(main_, c.folder()); }
+    void Down(Computer& c, bool lateRemovals = false) { copier_.Carry(main_, c.folder(), lateRemovals); }
     void Sync(Computer& c) {
         Up(c);
         Down(c);
@@ -379,8 +382,10 @@ TEST_F(CloudCopies, AChangeToTheDayBeforeTheSwitchArrivedStands) {
         C().Read();
         ASSERT_FALSE(C().Cloud());
         Up(C());
-        // B's own file still lies in its copy, folded already at the main site.
-        Down(B());
+        // The month and its history reach B before the removal of B's own
+        // file, folded already at the main site.
+        Down(B(), true);
+        ASSERT_TRUE(QFileInfo::exists(B().folder() + "dx_0001_1202403_bernd_PC-B_11__AB.vld"));
         LookB();
         EveryComputerEndsWithEverySave();
     }
