@@ -14,6 +14,7 @@
 #include "appointments/monthfile.h"
 #include "core/catalogue.h"
 #include "core/changefiles.h"
+#include "core/changefold.h"
 #include "core/changehistory.h"
 #include "core/changejournal.h"
 #include "core/changemerge.h"
@@ -555,6 +556,9 @@ DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change, con
     // plain shared folder (nobody would read a change file any more).
     FollowFolderCloudMode(session, true);
     const bool cloud = session.folderSettings.cloudMode;
+    // Change files still lying there were written before this save: laid
+    // first, so that this save is laid over them, not they over it.
+    if (!cloud) FoldChangeFiles(session);
     if (cloud && SyncroImageShown(session))
         return refused(DaySaveResult::SynchronisationRunning,
                        Refusal::Stated(NoSyncNotice().text, ShownAs::Notice));

@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "core/catalogue.h"
+#include "core/changefiles.h"
+#include "core/changefold.h"
 #include "core/changehistory.h"
 #include "core/coresession.h"
 #include "core/eventlogswitches.h"
@@ -574,6 +576,21 @@ std::unique_ptr<CoreSession> SessionOfFolder(const CoreSession& session, const Q
     return other;
 }
 
+// The change files not yet folded that touch what a restore of mode puts
+// back: the day and record files of the month, the recurring ones too for
+// the appointment files, any for a restore of every file.
+QStringList ChangeFilesOverRestore(CoreSession& folder, RestoreMode mode, const QDate& today) {
+    QStringList files = ChangeFilesInFolder(folder);
+    if (mode != RestoreMode::CurrentMonth && mode != RestoreMode::ChangedAppointments) return files;
+    const QString month = QString::asprintf("%4.4i%2.2i", today.year(), today.month());
+    files.removeIf([&](const QString& name) {
+        const QChar kind = name.size() > 8 ? name[8] : QChar();
+        if (mode == RestoreMode::ChangedAppointments) return kind != u'1' && kind != u'A' && kind != u'6';
+        return (kind != u'1' && kind != u'A') || QStringView(name).mid(9, 6) != month;
+    });
+    return files;
+}
+
 }  // namespace
 
 RestoreRun RestoreFiles(CoreSession& session, const RestoreSource& source, RestoreMode mode) {
@@ -637,6 +654,14 @@ RestoreRun RestoreFiles(CoreSession& session, const RestoreSource& source, Resto
         }
     }
     CoreSession& folder = other ? *other : session;
+    // Nothing tells which change files were written before the restore, and
+    // every one is laid over the shared files, in cloud mode or after it:
+    // any of them would bring back what the restore took back.
+    if (const QStringList waiting = ChangeFilesOverRestore(folder, mode, today); !waiting.isEmpty()) {
+        run.ran = false;
+        run.refusals.push_back(Refusal::Stated(RestoreWaitsForChangeFilesText(waiting)));
+        return run;
+    }
     HeldLock backupLock(session, session.catalogue.BackupLogLockName);
     if (!backupLock.Held()) {
         run.ran = false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/catalogue.h"
+#include "core/changefold.h"
 #include "core/coresession.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
@@ -249,20 +250,10 @@ void AssignPlaces(std::vector<FoundFile>& files) {
 
 }  // namespace
 
-std::vector<OwnChangeFile> FindOwnChangeFiles(CoreSession& session, const QString& kinds,
-                                              const QString& month) {
-    if (session.dataFolder.path.isEmpty()) return {};
-    const QString user = UserPart(session);
-    const QDir folder(session.dataFolder.path);
-    std::vector<FoundFile> files;
-    const QFileInfoList entries = folder.entryInfoList(
-        {QStringLiteral("dx_*")}, QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
-    for (const QFileInfo& info : entries) {
-        const QString name = info.fileName();
-        if (!IsOwnChangeFile(name, kinds, month, user)) continue;
-        const int number = QStringView(name).mid(3, 4).toInt();
-        files.push_back({info, name, number, kUserAt + user.size() + 1});
-    }
+namespace {
+
+// The files in the order they are laid.
+std::vector<OwnChangeFile> InLayingOrder(std::vector<FoundFile>& files) {
     AssignPlaces(files);
     std::sort(files.begin(), files.end(), [](const FoundFile& a, const FoundFile& b) {
         if (a.place != b.place) return a.place < b.place;
@@ -275,6 +266,47 @@ std::vector<OwnChangeFile> FindOwnChangeFiles(CoreSession& session, const QStrin
     std::vector<OwnChangeFile> found;
     found.reserve(files.size());
     for (const FoundFile& f : files) found.push_back({f.info.filePath(), f.name[8], f.number});
+    return found;
+}
+
+QFileInfoList ChangeFileEntries(CoreSession& session) {
+    return QDir(session.dataFolder.path)
+        .entryInfoList({QStringLiteral("dx_*")}, QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+}
+
+}  // namespace
+
+std::vector<OwnChangeFile> FindOwnChangeFiles(CoreSession& session, const QString& kinds,
+                                              const QString& month) {
+    if (session.dataFolder.path.isEmpty()) return {};
+    const QString user = UserPart(session);
+    std::vector<FoundFile> files;
+    for (const QFileInfo& info : ChangeFileEntries(session)) {
+        const QString name = info.fileName();
+        if (!IsOwnChangeFile(name, kinds, month, user)) continue;
+        const int number = QStringView(name).mid(3, 4).toInt();
+        files.push_back({info, name, number, kUserAt + user.size() + 1});
+    }
+    return InLayingOrder(files);
+}
+
+std::vector<OwnChangeFile> FindChangeFilesToFold(CoreSession& session) {
+    if (session.dataFolder.path.isEmpty()) return {};
+    const QString user = UserPart(session);
+    std::vector<FoundFile> own, others;
+    for (const QFileInfo& info : ChangeFileEntries(session)) {
+        const QString name = info.fileName();
+        if (IsOwnChangeFile(name, QString(), QString(), user)) {
+            own.push_back({info, name, QStringView(name).mid(3, 4).toInt(), kUserAt + user.size() + 1});
+            continue;
+        }
+        const qsizetype userEnd = name.indexOf(u'_', kUserAt);
+        if (userEnd < 0 || !IsOwnChangeFile(name, QString(), QString(), name.mid(kUserAt, userEnd - kUserAt)))
+            continue;
+        others.push_back({info, name, QStringView(name).mid(3, 4).toInt(), userEnd + 1});
+    }
+    std::vector<OwnChangeFile> found = InLayingOrder(own);
+    for (OwnChangeFile& f : InLayingOrder(others)) found.push_back(std::move(f));
     return found;
 }
 
@@ -297,20 +329,43 @@ QStringList ChangeFilesInFolder(CoreSession& session) {
     return names;
 }
 
-QString CloudModeInUseText(const QStringList& changeFiles) {
+namespace {
+
+// "liegt noch eine Änderungsdatei (name)" / "liegen noch 3 Änderungsdateien (name, …)".
+QString WaitingChangeFiles(const QStringList& changeFiles) {
     const qsizetype n = changeFiles.size();
+    return QStringLiteral("%1 noch %2 (%3%4)")
+        .arg(n == 1 ? QStringLiteral("liegt") : QStringLiteral("liegen"),
+             n == 1 ? QStringLiteral("eine Änderungsdatei")
+                    : QString::number(n) + QStringLiteral(" Änderungsdateien"),
+             changeFiles.value(0), n > 1 ? QStringLiteral(", …") : QString());
+}
+
+}  // namespace
+
+QString CloudModeInUseText(const QStringList& changeFiles) {
     return QStringLiteral(
                "Der Cloud-Modus kann im Moment nicht ausgeschaltet werden!\n\n"
-               "Im VELORIN-Ordner %1 noch %2 (%3%4), die das Synchronisierungsprogramm am Hauptstandort "
+               "Im VELORIN-Ordner %1, die das Synchronisierungsprogramm am Hauptstandort "
                "noch nicht in die gemeinsamen Dateien übernommen hat. Ohne Cloud-Modus liest sie kein "
                "Arbeitsplatz mehr, und ihre Änderungen gingen verloren.\n\n"
                "Bitte an allen anderen Arbeitsplätzen nichts mehr speichern, warten, bis das Programm am "
                "Hauptstandort alle Änderungsdateien übernommen und entfernt hat, und den Cloud-Modus dann "
                "erneut ausschalten.")
-        .arg(n == 1 ? QStringLiteral("liegt") : QStringLiteral("liegen"),
-             n == 1 ? QStringLiteral("eine Änderungsdatei")
-                    : QString::number(n) + QStringLiteral(" Änderungsdateien"),
-             changeFiles.value(0), n > 1 ? QStringLiteral(", …") : QString());
+        .arg(WaitingChangeFiles(changeFiles));
+}
+
+QString RestoreWaitsForChangeFilesText(const QStringList& changeFiles) {
+    return QStringLiteral(
+               "Die Dateien können im Moment nicht wiederhergestellt werden!\n\n"
+               "Im VELORIN-Ordner %1, die das Synchronisierungsprogramm am Hauptstandort "
+               "noch nicht in die gemeinsamen Dateien übernommen hat. Sie enthalten Änderungen von vor der "
+               "Wiederherstellung und würden das Wiederhergestellte an allen Arbeitsplätzen wieder "
+               "überschreiben.\n\n"
+               "Bitte an allen anderen Arbeitsplätzen nichts mehr speichern, warten, bis das Programm am "
+               "Hauptstandort alle Änderungsdateien übernommen und entfernt hat, und dann erneut "
+               "wiederherstellen.")
+        .arg(WaitingChangeFiles(changeFiles));
 }
 
 QString CloudModeLeftText() {

@@ -20,11 +20,28 @@ const QString kBefore = QStringLiteral("vorher");
 constexpr int kMaxBookingNumber = 99;
 constexpr int kNoTime = 9999;
 
-// Applies every own file of the kinds with at least minLines lines, in the
-// order they are laid, and notes each as read.
-void ForEachOwnFile(CoreSession& session, const QString& kinds, const QString& month, int minLines,
-                    const std::function<void(QChar kind, const StringList&)>& apply) {
-    for (const OwnChangeFile& file : FindOwnChangeFiles(session, kinds, month)) {
+// The change files a merge lays: this workstation's own of the kinds (in
+// the order they are laid), or the one file a fold lays.
+struct Files {
+    QString kinds;
+    QString month;
+    const OwnChangeFile* only = nullptr;
+
+    std::vector<OwnChangeFile> Find(CoreSession& session) const {
+        if (only) return {*only};
+        return FindOwnChangeFiles(session, kinds, month);
+    }
+};
+
+Files Own(QChar kind, const QString& month = QString()) {
+    return {QString(kind), month};
+}
+
+// Applies every file with at least minLines lines, in the order they are
+// laid, and notes each as read.
+void ForEachFile(CoreSession& session, const Files& files, int minLines,
+                 const std::function<void(QChar kind, const StringList&)>& apply) {
+    for (const OwnChangeFile& file : files.Find(session)) {
         StringList lines;
         // The day and hint files may be enciphered like the month files.
         const bool appointmentFile = file.kind == u'1' || file.kind == u'3';
@@ -42,10 +59,9 @@ void ForEachOwnFile(CoreSession& session, const QString& kinds, const QString& m
     }
 }
 
-void ForEachOwnFile(CoreSession& session, QChar kind, const QString& month, int minLines,
-                    const std::function<void(const StringList&)>& apply) {
-    ForEachOwnFile(session, QString(kind), month, minLines,
-                   [&](QChar, const StringList& file) { apply(file); });
+void ForEachFile(CoreSession& session, const Files& files, int minLines,
+                 const std::function<void(const StringList&)>& apply) {
+    ForEachFile(session, files, minLines, [&](QChar, const StringList& file) { apply(file); });
 }
 
 QString NameOf(const QString& line) {
@@ -183,15 +199,11 @@ void ApplyBooking(NamedLines& bookings, const StringList& file) {
                       bookingName(count) + QString::asprintf("=01%.4i02%.4i03%.4i", come, go, duration));
 }
 
-}  // namespace
-
-void MergeMonthChangeFilesInto(CoreSession& session, StringList& entries, StringList* descriptions, int year,
-                               int month) {
-    const QString yearMonth = QString::asprintf("%4.4i%2.2i", year, month);
+void LayMonthFiles(CoreSession& session, const Files& files, StringList& entries, StringList* descriptions) {
     StringList noDescriptions;
     NamedLines days(entries);
     NamedLines texts(descriptions ? *descriptions : noDescriptions);
-    ForEachOwnFile(session, u'1', yearMonth, 2, [&](const StringList& file) {
+    ForEachFile(session, files, 2, [&](const StringList& file) {
         // A save that left the day line alone writes no new day line: the
         // descriptions then follow the "vorher" line directly.
         const QString& before = file[0];
@@ -216,9 +228,9 @@ void MergeMonthChangeFilesInto(CoreSession& session, StringList& entries, String
     });
 }
 
-void MergeRecurringChangeFiles(CoreSession& session, StringList& recurringList) {
+void LayRecurringFiles(CoreSession& session, const Files& files, StringList& recurringList) {
     FiledLines lines(recurringList.Lines(), RecurringOwnerKeys, KeyedLines::kMaxKeys);
-    ForEachOwnFile(session, u'6', QString(), 2, [&](const StringList& file) {
+    ForEachFile(session, files, 2, [&](const StringList& file) {
         if (!HasName(file[1])) return;
         lines->RemoveAll(FoldedCase(NameOf(file[1])));
         const int first = CAtoi(ValueOf(file[0]));
@@ -227,11 +239,11 @@ void MergeRecurringChangeFiles(CoreSession& session, StringList& recurringList) 
     });
 }
 
-void MergeHintChangeFiles(CoreSession& session, StringList& appointmentHints) {
+void LayHintFiles(CoreSession& session, const Files& files, StringList& appointmentHints) {
     // Hints are told apart by the whole line, letter case included. New and
     // removed hints go in one order, so a hint given again after its removal stays.
     FiledLines hints(appointmentHints.Lines(), WholeLineKeys);
-    ForEachOwnFile(session, QStringLiteral("35"), QString(), 1, [&](QChar kind, const StringList& file) {
+    ForEachFile(session, files, 1, [&](QChar kind, const StringList& file) {
         for (const QString& line : file.Lines()) {
             const int i = hints->First(line);
             if (kind == u'5') {
@@ -243,9 +255,9 @@ void MergeHintChangeFiles(CoreSession& session, StringList& appointmentHints) {
     });
 }
 
-void MergePresenceChangeFiles(CoreSession& session, StringList& presenceList) {
+void LayPresenceFiles(CoreSession& session, const Files& files, StringList& presenceList) {
     NamedLines presence(presenceList);
-    ForEachOwnFile(session, u'7', QString(), 1, [&](const StringList& file) {
+    ForEachFile(session, files, 1, [&](const StringList& file) {
         for (const QString& line : file.Lines()) {
             if (!HasName(line)) continue;
             const int i = presence.IndexOfName(NameOf(line));
@@ -258,20 +270,15 @@ void MergePresenceChangeFiles(CoreSession& session, StringList& presenceList) {
     });
 }
 
-void MergePresenceChangeFiles(CoreSession& session) {
-    MergePresenceChangeFiles(session, session.employeeLists.presenceList);
-}
-
-void MergeTimeChangeFiles(CoreSession& session, StringList& bookingList) {
+void LayTimeFiles(CoreSession& session, const Files& files, StringList& bookingList) {
     NamedLines bookings(bookingList);
-    ForEachOwnFile(session, u'8', QString(), 4,
-                   [&](const StringList& file) { ApplyBooking(bookings, file); });
+    ForEachFile(session, files, 4, [&](const StringList& file) { ApplyBooking(bookings, file); });
 }
 
-void MergePasswordChangeFiles(CoreSession& session, StringList& passwordLines) {
+void LayPasswordFiles(CoreSession& session, const Files& files, StringList& passwordLines) {
     // A file of several lines starts the list anew; later one-line files change it.
     FiledLines merged(passwordLines.Lines(), NameKeys);
-    ForEachOwnFile(session, u'9', QString(), 1, [&](const StringList& file) {
+    ForEachFile(session, files, 1, [&](const StringList& file) {
         if (file.Count() > 1) {
             merged.Restart(file.Lines());
             return;
@@ -283,8 +290,67 @@ void MergePasswordChangeFiles(CoreSession& session, StringList& passwordLines) {
     });
 }
 
-void MergeLogChangeFiles(CoreSession& session, StringList& eventLogLines) {
-    ForEachOwnFile(session, u'0', QString(), 1, [&](const StringList& file) {
+void LayLogFiles(CoreSession& session, const Files& files, StringList& eventLogLines) {
+    ForEachFile(session, files, 1, [&](const StringList& file) {
         for (const QString& line : file.Lines()) eventLogLines.Add(line);
     });
+}
+
+}  // namespace
+
+void MergeMonthChangeFilesInto(CoreSession& session, StringList& entries, StringList* descriptions, int year,
+                               int month) {
+    LayMonthFiles(session, Own(u'1', QString::asprintf("%4.4i%2.2i", year, month)), entries, descriptions);
+}
+void MergeRecurringChangeFiles(CoreSession& session, StringList& recurringList) {
+    LayRecurringFiles(session, Own(u'6'), recurringList);
+}
+void MergeHintChangeFiles(CoreSession& session, StringList& appointmentHints) {
+    LayHintFiles(session, {QStringLiteral("35"), QString()}, appointmentHints);
+}
+void MergePresenceChangeFiles(CoreSession& session, StringList& presenceList) {
+    LayPresenceFiles(session, Own(u'7'), presenceList);
+}
+void MergePresenceChangeFiles(CoreSession& session) {
+    MergePresenceChangeFiles(session, session.employeeLists.presenceList);
+}
+void MergeTimeChangeFiles(CoreSession& session, StringList& bookingList) {
+    LayTimeFiles(session, Own(u'8'), bookingList);
+}
+void MergePasswordChangeFiles(CoreSession& session, StringList& passwordLines) {
+    LayPasswordFiles(session, Own(u'9'), passwordLines);
+}
+void MergeLogChangeFiles(CoreSession& session, StringList& eventLogLines) {
+    LayLogFiles(session, Own(u'0'), eventLogLines);
+}
+
+void LayChangeFile(CoreSession& session, const OwnChangeFile& file, StringList& list,
+                   StringList* descriptions) {
+    const Files one{QString(), QString(), &file};
+    switch (file.kind.unicode()) {
+        case u'1':
+            LayMonthFiles(session, one, list, descriptions);
+            break;
+        case u'3':
+        case u'5':
+            LayHintFiles(session, one, list);
+            break;
+        case u'6':
+            LayRecurringFiles(session, one, list);
+            break;
+        case u'7':
+            LayPresenceFiles(session, one, list);
+            break;
+        case u'8':
+            LayTimeFiles(session, one, list);
+            break;
+        case u'9':
+            LayPasswordFiles(session, one, list);
+            break;
+        case u'0':
+            LayLogFiles(session, one, list);
+            break;
+        default:
+            break;
+    }
 }

@@ -12,6 +12,7 @@
 #include "core/stringlist.h"
 
 struct CoreSession;
+struct OwnChangeFile;
 
 // Kind 1, the month year/month (the planner's MergeMonthChangeFiles picks the
 // list). Every file's second line replaces the day line of its name
@@ -43,3 +44,10 @@ void MergePasswordChangeFiles(CoreSession& session, StringList& passwordLines);
 
 // Kind 0: appends every line to the event-log lines.
 void MergeLogChangeFiles(CoreSession& session, StringList& eventLogLines);
+
+// One change file of any user laid over the list its kind changes, as the
+// merges above lay it: the month (descriptions beside it) for kind 1, the
+// hints for 3 and 5, the recurring list for 6, presence for 7, bookings for
+// 8, passwords for 9, the event log for 0. Kind A (records) changes no list.
+void LayChangeFile(CoreSession& session, const OwnChangeFile& file, StringList& list,
+                   StringList* descriptions = nullptr);

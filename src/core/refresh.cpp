@@ -6,6 +6,7 @@
 #include "core/busycursor.h"
 #include "core/catalogue.h"
 #include "core/changefiles.h"
+#include "core/changefold.h"
 #include "core/changemerge.h"
 #include "core/coresession.h"
 #include "core/employeelists.h"
@@ -327,6 +328,9 @@ std::vector<Refusal> PollChangedFiles(CoreSession& session) {
         CloudMode(session) ? p.pollTimeHint : QString::asprintf("%2.2d:%2.2d", now.hour(), now.minute());
     if (!session.dataFolder.path.isEmpty()) {
         FollowFolderCloudMode(session, false);
+        // Out of cloud mode nobody else reads a change file: this workstation
+        // lays what it finds, before the folder is read anew.
+        if (!session.folderSettings.cloudMode) FoldChangeFiles(session);
         if (session.changeFiles.reopenAfterSwitch) {
             session.changeFiles.reopenAfterSwitch = false;
             session.pollCalls.folderReopening->ReopenDataFolder();
@@ -352,10 +356,10 @@ std::vector<Refusal> PollChangedFiles(CoreSession& session) {
     }
 
     CheckShownMonth(session, refusals);
-    if (CloudMode(session))
-        MergeMonthChangeFilesInto(session, session.shownMonth.monthEntries,
-                                  &session.shownMonth.monthDescriptions, session.view.shownYear,
-                                  session.view.shownMonth);
+    // Own change files still lying in a folder that left cloud mode wait to
+    // be laid: the saves they hold stay in view meanwhile.
+    MergeMonthChangeFilesInto(session, session.shownMonth.monthEntries, &session.shownMonth.monthDescriptions,
+                              session.view.shownYear, session.view.shownMonth);
     RestoreRememberedSelection(session);
     return refusals;
 }

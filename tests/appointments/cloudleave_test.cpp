@@ -26,6 +26,7 @@
 #include "core/systemsettings.h"
 #include "core/useridentity.h"
 #include "core/viewdate.h"
+#include "mainsite.h"
 #include "platform/clock.h"
 #include "session/session.h"
 #include "sharedmonth.h"
@@ -40,97 +41,21 @@ const QStringList kStartMonth = {"20240301EF=E08000900Fest#", "20240329AB=E08000
                                  "20240330AB=E08000900alt#", "20240329CD=E08000900alt#",
                                  "20240330CD=E08000900alt#"};
 
-QStringList LinesOf(const QByteArray& bytes) {
-    QString text = QString::fromUtf8(bytes);
-    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-    return text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-}
-
-// Written under another name and renamed into place: a reader never sees half of it.
-bool WriteWhole(const QString& path, const QStringList& lines) {
-    const QString temp = path + QStringLiteral(".neu");
-    QFile f(temp);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    f.write(Utf8FileBytes(lines));
-    f.close();
-    return ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) == 0;
-}
-
-// The stand-in for the main site's synchronisation program, one round: the
-// whole change files in number order (a file not yet whole ends the round)
-// laid over the month and appended to its history under both locks, the
-// counter file set to the last number folded, then the files removed.
-bool FoldChangeFiles(const QString& folder, int& lastFolded) {
-    QStringList names;
-    for (const QString& name : QDir(folder).entryList({QStringLiteral("dx_*")}, QDir::Files, QDir::Name))
-        if (name.size() > 8 && name[7] == u'_') names << name;
-    if (names.isEmpty()) return true;
-    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        return a.mid(3, 4).toInt() < b.mid(3, 4).toInt();
-    });
-    QFile monthLock(folder + QStringLiteral("~dv202403.vld")),
-        historyLock(folder + QStringLiteral("~gv202403.vld"));
-    if (!monthLock.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return true;
-    if (!historyLock.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        monthLock.remove();
-        return true;
-    }
-    const auto read = [&](const QString& name) {
-        QFile f(folder + name);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
-    QStringList month = LinesOf(read(QStringLiteral("dv202403.vld")));
-    QStringList history = LinesOf(read(QStringLiteral("gv202403.vld")));
-    QStringList folded;
-    for (const QString& name : names) {
-        // A file younger than 20 ms may still be written: it
-        // waits for the next round, as a folder watcher lets a file settle.
-        const QFileInfo info(folder + name);
-        if (info.lastModified().msecsTo(QDateTime::currentDateTime()) < 20) break;
-        const QByteArray bytes = read(name);
-        if (!bytes.endsWith("\r\n")) break;
-        const QStringList lines = LinesOf(bytes);
-        if (name[8] == u'1' && lines.size() > 1 && lines[0].startsWith(QLatin1String("vorher"))) {
-            const QString key = lines[0].mid(6, lines[0].indexOf(u'=') - 6);
-            if (lines[1].startsWith(key + u'=')) {
-                month.erase(std::remove_if(month.begin(), month.end(),
-                                           [&](const QString& l) { return l.startsWith(key + u'='); }),
-                            month.end());
-                if (lines[1] != key + QStringLiteral("=delete")) month << lines[1];
-            }
-        } else if (name[8] == u'A') {
-            history << lines;
-        }
-        folded << name;
-        lastFolded = name.mid(3, 4).toInt();
-    }
-    bool written = true;
-    if (!folded.isEmpty()) {
-        written = WriteWhole(folder + QStringLiteral("dv202403.vld"), month) &&
-                  WriteWhole(folder + QStringLiteral("gv202403.vld"), history) &&
-                  WriteWhole(folder + QStringLiteral("dxnum.vld"), {QString::asprintf("%4.4i", lastFolded)});
-        if (written)
-            for (const QString& name : folded) QFile::remove(folder + name);
-    }
-    historyLock.remove();
-    monthLock.remove();
-    return written;
-}
-
-// The stand-in runs until stop exists (or the test is gone), folds while the
-// folder is in cloud mode, and keeps the counter file fresh.
-int MainSite(const QString& folder, const QString& stop, pid_t test) {
+// The stand-in runs until stop exists (or the test is gone) and keeps the
+// counter file fresh. It folds while the folder is in cloud mode, and after
+// the switch when keepFolding, as the help asks of the main site, until no
+// change file arrives.
+int MainSite(const QString& folder, const QString& stop, pid_t test, bool keepFolding) {
     int lastFolded = 0;
     QElapsedTimer fresh, running;
     fresh.start();
     running.start();
     while (!QFile::exists(stop)) {
         if (::getppid() != test || running.elapsed() > 180000) return 4;
-        // A folder out of cloud mode is no longer synchronised: nothing is folded.
         QFile settings(folder + QStringLiteral("dvconfig.vld"));
         const bool cloud =
             settings.open(QIODevice::ReadOnly) && !settings.readAll().contains("cachemodus=aus");
-        if (cloud && !FoldChangeFiles(folder, lastFolded)) return 1;
+        if ((cloud || keepFolding) && !MainSiteFoldRound(folder, lastFolded)) return 1;
         if (fresh.elapsed() > 500) {
             WriteWhole(folder + QStringLiteral("dxnum.vld"), {QString::asprintf("%4.4i", lastFolded)});
             fresh.restart();
@@ -282,6 +207,8 @@ class CloudLeave : public VelorinTest {
                                            : QStringList();
     }
 
+    void SwitchOffWhileOthersSave(bool keepFolding);
+
     // A switches cloud mode off in the system options window, again and
     // again while it is refused; the texts it was told.
     QStringList SwitchOff(Workstation& a) {
@@ -318,11 +245,11 @@ class CloudLeave : public VelorinTest {
 
 }  // namespace
 
-TEST_F(CloudLeave, NoDayOrDeletionIsLostWhenCloudModeGoesOffWhileOthersSave) {
+void CloudLeave::SwitchOffWhileOthersSave(bool keepFolding) {
     const QString stop = folder + QStringLiteral("stop");
     const int days = 24;
     const pid_t test = ::getpid();
-    const pid_t mainSite = RunInChild([&] { return MainSite(folder, stop, test); });
+    const pid_t mainSite = RunInChild([&] { return MainSite(folder, stop, test, keepFolding); });
     const pid_t b = RunInChild([&] { return Station(1, folder, days); });
     const pid_t c = RunInChild([&] { return Station(2, folder, days); });
     // However the test ends, the other processes end with it.
@@ -392,4 +319,13 @@ TEST_F(CloudLeave, NoDayOrDeletionIsLostWhenCloudModeGoesOffWhileOthersSave) {
         EXPECT_EQ(restarted.Month(), expected) << computer << " after a restart";
     }
     EXPECT_TRUE(ChangeFilesInFolder(a.session()).isEmpty());
+}
+
+// The main site goes on folding after the switch, or stops with it: the
+// workstations then lay what still arrives themselves.
+TEST_F(CloudLeave, NoDayOrDeletionIsLostWhenCloudModeGoesOffWhileOthersSave) {
+    SwitchOffWhileOthersSave(true);
+}
+TEST_F(CloudLeave, NoDayOrDeletionIsLostWhenTheMainSiteStopsFoldingWithTheSwitch) {
+    SwitchOffWhileOthersSave(false);
 }

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "core/catalogue.h"
+#include "core/changefold.h"
 #include "core/eventlogswitches.h"
 #include "core/filestore.h"
 #include "core/forms/storetelling.h"
@@ -398,6 +399,45 @@ TEST_F(RestoreTest, RestoredFilesAreRecordedInTheHistoryOfTheirFolder) {
             told,
             (QStringList{"100000 AB wdk.Ter 10:00-11:00 Verschoben", "100000 CD 13.03.24 09:00-10:00 Danach",
                          "100000 CD wdk.Ter 07:00-07:30 Neu", "200000 AB wdk.Ter 08:00-09:00 Teamrunde"}));
+    }
+}
+
+// Change files not yet folded would be laid over what a restore puts back:
+// while one that touches the restored files lies in the folder, cloud mode
+// or not, the restore is refused with its reason and changes nothing.
+TEST_F(RestoreTest, ChangeFilesOverTheRestoredFilesRefuseItUntilTheyAreFolded) {
+    struct Case {
+        RestoreMode mode;
+        const char* changeFile;
+        bool refused;
+    } cases[] = {
+        {RestoreMode::CurrentMonth, "dx_0001_1202403_anna_PC-B_12__Anna.vld", true},
+        {RestoreMode::CurrentMonth, "dx_0002_A202403_anna_PC-B_12Anna.vld", true},
+        {RestoreMode::CurrentMonth, "dx_0003_1202402_anna_PC-B_12__Anna.vld", false},
+        {RestoreMode::CurrentMonth, "dx_0004_7202403_anna_PC-B_aw1Anna.vld", false},
+        {RestoreMode::ChangedAppointments, "dx_0005_6202403_anna_PC-B_wdk_01Anna.vld", true},
+        {RestoreMode::ChangedAppointments, "dx_0006_9202403_anna_PC-B_pwMliste.vld", false},
+        {RestoreMode::AllFiles, "dx_0007_7202403_anna_PC-B_aw1Anna.vld", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.changeFile);
+        Clock::Advance(1000);  // each restore keeps the files it replaces in a folder of its own
+        ChangeAll();
+        WriteFile(c.changeFile, "x", fixedNow.addSecs(600));
+        const RestoreRun run = RestoreFiles(session(), FindRestoreSource(session(), entry), c.mode);
+        QFile::remove(DataPath(c.changeFile));
+        if (!c.refused) {
+            EXPECT_GT(run.restored, 0) << run.resultText.toStdString();
+            continue;
+        }
+        EXPECT_FALSE(run.ran);
+        EXPECT_EQ(run.restored, 0);
+        EXPECT_EQ(Restored(), QStringList());
+        ASSERT_EQ(run.refusals.size(), 1u);
+        const QString text = RefusalText(run.refusals.front());
+        EXPECT_EQ(text, RestoreWaitsForChangeFilesText({c.changeFile}));
+        EXPECT_TRUE(text.contains("nicht wiederhergestellt werden")) << text.toStdString();
+        EXPECT_TRUE(text.contains(c.changeFile)) << text.toStdString();
     }
 }
 

@@ -1,6 +1,7 @@
 // A data folder that leaves cloud mode while this workstation is still in it:
 // no change file stays that nobody will read, and the folder is taken as it
 // now is.
+#include "core/changefold.h"
 #include "core/refusal.h"
 #include "pollfixture.h"
 
@@ -97,4 +98,55 @@ TEST_F(CloudLeaveTest, EveryUsersChangeFilesCount) {
     const QString text = CloudModeInUseText(ChangeFiles());
     EXPECT_TRUE(text.contains("3 Änderungsdateien")) << text.toStdString();
     EXPECT_TRUE(text.contains("dx_0001_1202403_tester_PC-A_05__AB.vld")) << text.toStdString();
+}
+
+// In a folder out of cloud mode the poll lays every change file it finds, of
+// any user, over the shared file its kind changes, in number order, and
+// removes it; a day file whose records the history holds already was laid
+// before (at the main site, or in another copy) and is only removed.
+TEST_F(CloudLeaveTest, AChangeFileFoundOutOfCloudModeIsLaidOnceAndRemoved) {
+    Write("dvconfig.vld", {"dbversion=13081", "cachemodus=aus"}, 1);
+    Write("dv202403.vld", {"20240305AB=E08000900alt#", "20240306AB=E08000900C#"});
+    Write("dvanwe.vld", {});
+    Write("dvthinw.vld", {"alt"});
+    Write("dvwtermin.vld", {"AB=W1alt#", "CD=W1bleibt#"});
+    Write("dvmapass.vld", {"AB=mivo", "CD=mivo"});
+    Write("dx_0001_1202403_anna_PC-B_05__AB.vld",
+          {"vorher20240305AB=E08000900alt#", "20240305AB=E09001000neu#"});
+    Write("dx_0002_A202403_anna_PC-B_05AB.vld",
+          {"100000#05.03. 09:00#anna#9#TA#AB#05.03.24#E#08:00-09:00#alt#",
+           "200000#05.03. 09:00#anna#9#TA#AB#05.03.24#E#09:00-10:00#neu#"});
+    Write("dx_0003_1202403_anna_PC-B_05__AB.vld",
+          {"vorher20240305AB=E09001000neu#", "20240305AB=E10001100neuer#"});
+    // Laid at the main site already, the 6th changed by carla since.
+    Write("dx_0001_1202403_bernd_PC-C_06__AB.vld", {"vorher20240306AB=keinTermin", "20240306AB=E08000900B#"});
+    Write("dx_0002_A202403_bernd_PC-C_06AB.vld",
+          {"200000#06.03. 09:00#bernd#9#TA#AB#06.03.24#E#08:00-09:00#B#"});
+    Write("gv202403.vld", {"200000#06.03. 09:00#bernd#9#TA#AB#06.03.24#E#08:00-09:00#B#",
+                           "100000#06.03. 10:00#carla#9#TA#AB#06.03.24#E#08:00-09:00#B#",
+                           "200000#06.03. 10:00#carla#9#TA#AB#06.03.24#E#08:00-09:00#C#"});
+    Write("dx_0004_7202403_anna_PC-B_aw1AB.vld", {"AB=in"});
+    Write("dx_0005_3202403_anna_PC-B_05hwAB.vld", {"neu"});
+    Write("dx_0006_6202403_anna_PC-B_wdk_01AB.vld", {"vorher_bis_Zeile=2", "AB=W1alt#", "AB=W1neu#"});
+    Write("dx_0007_9202403_anna_PC-B_pwMliste.vld", {"AB=geheim"});
+    Poll();
+    EXPECT_FALSE(session().folderSettings.cloudMode);
+    EXPECT_EQ(ChangeFiles(), QStringList());
+    EXPECT_EQ(Lines("dv202403.vld"), (QStringList{"20240306AB=E08000900C#", "20240305AB=E10001100neuer#"}));
+    EXPECT_EQ(Lines("gv202403.vld").size(), 5);
+    EXPECT_EQ(Lines("dvanwe.vld"), QStringList{"AB=in"});
+    EXPECT_EQ(Lines("dvthinw.vld"), (QStringList{"alt", "neu"}));
+    EXPECT_EQ(Lines("dvwtermin.vld"), (QStringList{"CD=W1bleibt#", "AB=W1neu#"}));
+    EXPECT_EQ(Lines("dvmapass.vld"), (QStringList{"AB=geheim", "CD=mivo"}));
+
+    // A file whose shared file stays locked waits, and the files after it too.
+    Write("~dv202403.vld", {});
+    Write("dx_0008_1202403_anna_PC-B_07__AB.vld", {"vorher20240307AB=keinTermin", "20240307AB=E08000900x#"});
+    Write("dx_0009_7202403_anna_PC-B_aw0AB.vld", {"AB=delete"});
+    EXPECT_EQ(FoldChangeFiles(session()), 2);
+    EXPECT_EQ(Lines("dvanwe.vld"), QStringList{"AB=in"});
+    QFile::remove(DataPath("~dv202403.vld"));
+    EXPECT_EQ(FoldChangeFiles(session()), 0);
+    EXPECT_TRUE(Lines("dv202403.vld").contains("20240307AB=E08000900x#"));
+    EXPECT_EQ(Lines("dvanwe.vld"), QStringList());
 }

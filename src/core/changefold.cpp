@@ -1,0 +1,180 @@
+#include "core/changefold.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "core/catalogue.h"
+#include "core/changefiles.h"
+#include "core/changehistory.h"
+#include "core/changemerge.h"
+#include "core/coresession.h"
+#include "core/filereread.h"
+#include "core/filestore.h"
+
+namespace {
+
+// A writer holds a shared file's lock for moments: a fold waits about two
+// seconds for it, then leaves the file for the next look.
+constexpr int kLockTries = 40;
+constexpr int kLockWaitMs = 50;
+constexpr int kLastNumber = 9999;
+// A save's records file follows its day file within a few numbers (one
+// more, or past names another computer took meanwhile).
+constexpr int kRecordsReach = 8;
+
+class FoldLock {
+  public:
+    explicit FoldLock(QString path)
+        : path_(std::move(path)),
+          held_(TakeMarkerFile(path_, kLockTries, kLockWaitMs, false) == MarkerFile::Created) {}
+    ~FoldLock() {
+        if (held_) QFile::remove(path_);
+    }
+    FoldLock(const FoldLock&) = delete;
+    FoldLock& operator=(const FoldLock&) = delete;
+    bool Held() const { return held_; }
+
+  private:
+    QString path_;
+    bool held_;
+};
+
+struct Target {
+    QString path;
+    bool appointmentFile;  // written enciphered while enciphering is on
+};
+
+QString NameOf(const OwnChangeFile& file) {
+    return QFileInfo(file.path).fileName();
+}
+
+// The shared file a change file's kind changes; none for records.
+std::optional<Target> TargetOf(CoreSession& session, const OwnChangeFile& file, int year, int month) {
+    const DataFolderCatalogue& c = session.catalogue;
+    switch (file.kind.unicode()) {
+        case u'1':
+            return Target{MonthFilePath(session, year, month), true};
+        case u'3':
+        case u'5':
+            return Target{c.HintFilePath, false};
+        case u'6':
+            return Target{c.RecurringFilePath, true};
+        case u'7':
+            return Target{c.PresenceFilePath, false};
+        case u'8':
+            return Target{TimeBookingFilePathOf(session, year, month), false};
+        case u'9':
+            return Target{c.PasswordFilePath, false};
+        case u'0':
+            return Target{c.AppointmentLogFilePath, false};
+        default:
+            return std::nullopt;
+    }
+}
+
+QString LockPathOf(CoreSession& session, const QString& path) {
+    return DataFilePath(session, u'~' + QFileInfo(path).fileName());
+}
+
+// The records file written by the same save as a day file: kind A, the
+// same month, user, computer, day and employee ("DDkey" for "DD__key"),
+// numbered right after it.
+const OwnChangeFile* RecordsOf(const OwnChangeFile& day, const std::vector<OwnChangeFile>& files) {
+    const QString dayName = NameOf(day);
+    for (const OwnChangeFile& f : files) {
+        if (f.kind != u'A') continue;
+        const int ahead = ((f.number - day.number) % kLastNumber + kLastNumber) % kLastNumber;
+        if (ahead < 1 || ahead > kRecordsReach) continue;
+        const QString name = NameOf(f);
+        if (QStringView(name).mid(9, 6) != QStringView(dayName).mid(9, 6)) continue;
+        const QStringView a = QStringView(dayName).mid(15), b = QStringView(name).mid(15);
+        if (a.size() != b.size() + 2) continue;
+        qsizetype i = 0;
+        while (i < b.size() && a[i] == b[i]) ++i;
+        if (a.mid(i, 2) == u"__" && a.mid(i + 2) == b.mid(i)) return &f;
+    }
+    return nullptr;
+}
+
+// Whether the history holds the records as one run of lines: the save was
+// laid already, here or at the main site.
+bool HoldsRun(const QStringList& history, const QStringList& records) {
+    if (records.isEmpty() || records.size() > history.size()) return false;
+    for (qsizetype i = history.size() - records.size(); i >= 0; --i)
+        if (std::equal(records.begin(), records.end(), history.begin() + i)) return true;
+    return false;
+}
+
+bool Met(CoreSession& session, Refusal refusal) {
+    if (!refusal) return false;
+    session.refusalsMet.Add(std::move(refusal));
+    return true;
+}
+
+// Lays one file (a day file with its records) and removes it; false when it
+// waits for the next look.
+bool FoldOne(CoreSession& session, const OwnChangeFile& file, const std::vector<OwnChangeFile>& files) {
+    const QString name = NameOf(file);
+    const int year = name.mid(9, 4).toInt(), month = name.mid(13, 2).toInt();
+    const OwnChangeFile* records = file.kind == u'A'   ? &file
+                                   : file.kind == u'1' ? RecordsOf(file, files)
+                                                       : nullptr;
+    const std::optional<Target> target = TargetOf(session, file, year, month);
+    // A month's lock before its history's, as every writer takes them.
+    std::optional<FoldLock> targetLock, historyLock;
+    if (target && !targetLock.emplace(LockPathOf(session, target->path)).Held()) return false;
+    if (records && !historyLock.emplace(DataFilePath(session, HistoryLockName(year, month))).Held())
+        return false;
+    // Laid meanwhile by another workstation of this folder.
+    if (!QFileInfo::exists(file.path)) return true;
+
+    StringList recordLines, history;
+    const QString historyPath = HistoryFilePath(session, year, month);
+    bool laidBefore = false;
+    if (records) {
+        if (Met(session, LoadData(session, records->path, recordLines)) ||
+            Met(session, LoadData(session, historyPath, history)))
+            return false;
+        laidBefore = HoldsRun(history.Lines(), recordLines.Lines());
+    }
+    if (target && !laidBefore) {
+        StringList list, descriptions;
+        const bool day = file.kind == u'1';
+        const QString descriptionPath = DescriptionFilePath(session, year, month);
+        if (Met(session, LoadData(session, target->path, list)) ||
+            (day && Met(session, LoadData(session, descriptionPath, descriptions))))
+            return false;
+        const QStringList before = list.Lines(), descriptionsBefore = descriptions.Lines();
+        LayChangeFile(session, file, list, day ? &descriptions : nullptr);
+        if (list.Lines() != before || !QFileInfo::exists(target->path)) {
+            if (Met(session, target->appointmentFile ? SaveData(session, target->path, list)
+                                                     : SaveList(session, target->path, list)))
+                return false;
+        }
+        if (day && descriptions.Lines() != descriptionsBefore &&
+            Met(session, SaveData(session, descriptionPath, descriptions)))
+            return false;
+    }
+    if (records && !laidBefore && !recordLines.IsEmpty()) {
+        for (const QString& line : recordLines.Lines()) history.Add(line);
+        if (Met(session, SaveData(session, historyPath, history))) return false;
+    }
+    QFile::remove(file.path);
+    if (records) QFile::remove(records->path);
+    return true;
+}
+
+}  // namespace
+
+int FoldChangeFiles(CoreSession& session) {
+    const std::vector<OwnChangeFile> files = FindChangeFilesToFold(session);
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (!QFileInfo::exists(files[i].path)) continue;
+        // The files after one that waits wait too: they are laid after it.
+        if (!FoldOne(session, files[i], files)) return int(files.size() - i);
+    }
+    return 0;
+}
