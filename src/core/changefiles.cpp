@@ -23,6 +23,8 @@ namespace {
 constexpr int kLastNumber = 9999;
 constexpr int kSyncFreshSeconds = 10 * 60;
 constexpr int kFolderClockReadSeconds = 60;
+// A folder whose clock reads within this of this computer's runs on it.
+constexpr qint64 kOwnClockToleranceMs = 2000;
 // Two numbers further apart than this belong to different rounds of 1..9999.
 constexpr int kWrapDistance = 5000;
 
@@ -378,29 +380,42 @@ QString CloudModeLeftText() {
 int SynchronisationActive(CoreSession& session) {
     ChangeFileState& state = session.changeFiles;
     // One stat at every poll; a missing file has no valid time.
-    const QDateTime written =
-        QFile(session.catalogue.ChangeCounterFilePath).fileTime(QFileDevice::FileModificationTime);
+    const QFileInfo counter(session.catalogue.ChangeCounterFilePath);
+    const QDateTime written = counter.lastModified();
     const QDateTime now = Clock::Now();
+    const bool firstLook = !state.counterTimeSeen.isValid();
     // A counter written again since the last look shows the synchronisation
     // running, whatever clock stamped it (a copier may keep the main site's).
-    if (written.isValid() && state.counterTimeSeen.isValid() && written > state.counterTimeSeen)
-        state.counterMovedAt = now;
+    if (written.isValid() && !firstLook && written > state.counterTimeSeen) state.counterMovedAt = now;
     state.counterTimeSeen = written;
     if (!written.isValid()) return 0;
-    if (state.counterMovedAt.isValid() && state.counterMovedAt.secsTo(now) >= 0 &&
-        state.counterMovedAt.secsTo(now) <= kSyncFreshSeconds)
-        return 1;
-    // The counter's time came from another computer's clock: its age is
-    // measured on the folder's clock, which stamps every file of the folder.
-    // How far that clock is from this one is read once a minute (a small
-    // write) and kept meanwhile; without it this computer's clock stands in.
+    const auto fresh = [&now](const QDateTime& at) {
+        return at.isValid() && at.secsTo(now) >= 0 && at.secsTo(now) <= kSyncFreshSeconds;
+    };
+    if (fresh(state.counterMovedAt)) return 1;
+    // How far the folder's clock is from this one is read once a minute (a
+    // small write) and kept meanwhile; without it this computer's clock stands in.
     const qint64 sinceRead = state.folderClockReadAt.isValid() ? state.folderClockReadAt.secsTo(now) : -1;
     if (sinceRead < 0 || sinceRead > kFolderClockReadSeconds) {
         const QDateTime folderNow = ShareNow(session.dataFolder.path);
         state.folderClockAheadMs = folderNow.isValid() ? now.msecsTo(folderNow) : 0;
         state.folderClockReadAt = now;
     }
-    return written.secsTo(now.addMSecs(state.folderClockAheadMs)) <= kSyncFreshSeconds ? 1 : 0;
+    // A folder with a clock of its own (a file server's) stamps the main
+    // site's writes too: the counter's age is measured on it.
+    if (qAbs(state.folderClockAheadMs) > kOwnClockToleranceMs)
+        return written.secsTo(now.addMSecs(state.folderClockAheadMs)) <= kSyncFreshSeconds ? 1 : 0;
+    // The folder runs on this computer's clock, and the counter's time may be
+    // another computer's, kept by a copier: it says nothing of its age here.
+    // What does is when the folder took it in (its change time, which no
+    // copier keeps), up to the first look; from then on only what this
+    // computer saw, so a copier touching it again without a new time moves
+    // nothing and a counter watched for ten minutes without moving is stopped.
+    if (firstLook) {
+        const QDateTime arrived = counter.metadataChangeTime();
+        state.counterMovedAt = arrived.isValid() && arrived < now ? arrived : now;
+    }
+    return fresh(state.counterMovedAt) ? 1 : 0;
 }
 
 void CheckSynchronisation(CoreSession& session) {

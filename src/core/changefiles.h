@@ -40,7 +40,8 @@ struct ChangeFileState {
     // the synchronisation of a cloud-mode folder is not known to run; 1 at start.
     int synchronisationNotRunning = 1;
     // The counter file's time at the last look, and when (on this computer's
-    // clock) it was last seen to move on.
+    // clock) it was last seen to move on (on a copy stamped by this clock, at
+    // first when the copy took it in).
     QDateTime counterTimeSeen, counterMovedAt;
     // How far the data folder's clock runs ahead of this computer's, and
     // when (on this computer's clock) that was read.
@@ -160,11 +161,15 @@ QString CloudModeInUseText(const QStringList& changeFiles);
 QString CloudModeLeftText();
 
 // ---- Synchronisation status ----------------------------------------------------
-// 1 while dxnum.vld exists and was modified within the last 10 minutes: by
-// the data folder's clock (the clock every computer's files are stamped by,
-// read at most once a minute), or as seen here: its time moved on within the
-// last 10 minutes of this computer's clock. This computer's own clock, ahead
-// or behind, never decides alone.
+// 1 while dxnum.vld exists and was modified within the last 10 minutes, on a
+// clock shared with whoever stamped it: as seen here (its time moved on
+// within the last 10 minutes of this computer's clock); in a folder with a
+// clock of its own (a file server's, read at most once a minute), by the
+// counter's time on that clock; in a folder on this computer's clock (a
+// synced copy, whose copier may keep the main site's times), never by the
+// counter's time: by when the copy took it in, until this computer first saw
+// it, and from then on by what it saw. This computer's own clock, ahead or
+// behind, never decides against another's stamp.
 int SynchronisationActive(CoreSession& session);
 // Sets session.changeFiles.synchronisationNotRunning from SynchronisationActive(); the change poll calls it
 // every time.

@@ -315,6 +315,9 @@ bool FollowFolderCloudMode(CoreSession& session, bool readAlways) {
                    cloud ? QStringLiteral("an") : QStringLiteral("aus"));
     ForgetPolledFiles(session);
     state.reopenAfterSwitch = true;
+    // What the last poll judged of a folder in the other mode holds nothing
+    // for this one: a save made before the next poll judges it as the poll would.
+    CheckSynchronisation(session);
     return true;
 }
 

@@ -301,38 +301,103 @@ TEST_F(ChangeFileTest, SynchronisationActiveWhileTheCounterFileIsFresh) {
     EXPECT_FALSE(SyncroImageShown(session()));
 }
 
+namespace {
+
+// The probe, another computer in a process of its own (under faketime with
+// the offset given, unless empty), stores a presence change the moment it
+// starts, as a first save does: "stored" or "refused".
+void ExpectProbeStores(const QString& folder, const char* clockOffset, const char* answer) {
+    QString program = QStringLiteral(VELORIN_LOCK_PROBE);
+    QStringList arguments{QStringLiteral("store"), folder};
+    if (*clockOffset) {
+        arguments = QStringList{QStringLiteral("-f"), QString::fromLatin1(clockOffset), program} + arguments;
+        program = QStringLiteral("/usr/bin/faketime");
+        ASSERT_TRUE(QFileInfo::exists(program)) << "Debian package faketime";
+    }
+    for (const QString& name : QDir(folder).entryList({"dx_*"}, QDir::Files)) QFile::remove(folder + name);
+    QProcess p;
+    // The file system stamps files by its own clock, not by the process's.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("NO_FAKE_STAT"), QStringLiteral("1"));
+    p.setProcessEnvironment(environment);
+    p.start(program, arguments);
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(p.readAllStandardOutput().trimmed(), QByteArray(answer));
+    EXPECT_EQ(QDir(folder).entryList({"dx_0042_7*_probe_PC-FAS_aw1AB.vld"}, QDir::Files).size(),
+              QByteArray(answer) == "stored" ? 1 : 0);
+}
+
+}  // namespace
+
 // Another computer whose clock runs ahead or behind (a real process under
 // faketime) stores while the main site writes the counter every 20 s, and is
 // refused once the counter stopped for more than 10 minutes.
 TEST_F(ChangeFileTest, AComputerWithAClockAheadOrBehindStoresWhileTheCounterIsWritten) {
-    const QString faketime = QStringLiteral("/usr/bin/faketime");
-    ASSERT_TRUE(QFileInfo::exists(faketime)) << "Debian package faketime";
     const struct {
         const char* offset;
         int counterAgeSeconds;  // by the main site's clock, the file system's here
         const char* answer;
     } cases[] = {
-        {"+10m", 0, "stored"},        {"+10m", 20, "stored"},     {"+10m", 30, "stored"},
-        {"+9.5m", 60, "stored"},      {"-10m", 20, "stored"},     {"+10m", 11 * 60, "refused"},
-        {"-10m", 11 * 60, "refused"}, {"+0", 11 * 60, "refused"},
+        {"+10m", 0, "stored"},        {"+10m", 20, "stored"},        {"+10m", 30, "stored"},
+        {"+9.5m", 60, "stored"},      {"-10m", 20, "stored"},        {"+10m", 11 * 60, "refused"},
+        {"-10m", 11 * 60, "refused"}, {"+0.5m", 11 * 60, "refused"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.offset) + " " + std::to_string(c.counterAgeSeconds));
-        for (const QString& name : QDir(dataFolder).entryList({"dx_*"}, QDir::Files))
-            QFile::remove(DataPath(name));
         WriteOnFolderClock("dxnum.vld", {"0041"}, c.counterAgeSeconds);
-        QProcess p;
-        // The file system stamps files by its own clock, not by the process's.
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("NO_FAKE_STAT"), QStringLiteral("1"));
-        p.setProcessEnvironment(environment);
-        p.start(faketime, {QStringLiteral("-f"), QString::fromLatin1(c.offset),
-                           QStringLiteral(VELORIN_LOCK_PROBE), QStringLiteral("store"), dataFolder});
-        ASSERT_TRUE(p.waitForFinished(30000));
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        EXPECT_EQ(p.readAllStandardOutput().trimmed(), QByteArray(c.answer));
-        EXPECT_EQ(QDir(dataFolder).entryList({"dx_0042_7*_probe_PC-FAS_aw1AB.vld"}, QDir::Files).size(),
-                  QByteArray(c.answer) == "stored" ? 1 : 0);
+        ExpectProbeStores(dataFolder, c.offset, c.answer);
+    }
+}
+
+// A computer working on a synced copy that its own clock stamps, while the
+// copier keeps the counter's time from the main site's clock: however far the
+// clocks are apart, a counter the copier has just brought is no stopped
+// synchronisation, and the first save stores.
+TEST_F(ChangeFileTest, AComputerOnItsOwnCopyStoresWhateverClockTheCounterKeeps) {
+    const struct {
+        int aheadSeconds;  // this computer's clock before the main site's
+        int counterAgeSeconds;
+    } cases[] = {{15 * 60, 0}, {10 * 60, 60}, {15 * 60, 9 * 60}, {0, 11 * 60}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.aheadSeconds) + " " + std::to_string(c.counterAgeSeconds));
+        WriteOnFolderClock("dxnum.vld", {"0041"}, c.aheadSeconds + c.counterAgeSeconds);
+        ExpectProbeStores(dataFolder, "", "stored");
+    }
+}
+
+// The same copy watched for ten minutes of this computer's clock without the
+// counter moving: the synchronisation stopped, whatever time the counter keeps
+// and however often the copier touches it without a new one; a new time
+// shows it running again.
+TEST_F(ChangeFileTest, ACounterWatchedTenMinutesWithoutMovingOnACopyIsStopped) {
+    session().folderSettings.cloudMode = true;
+    // The copier writes the counter anew and gives it the main site's time.
+    const auto copy = [&](const QString& number, const QDateTime& mainSiteTime) {
+        WriteDataFile("dxnum.vld", {number});
+        QFile f(DataPath("dxnum.vld"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(mainSiteTime, QFileDevice::FileModificationTime));
+    };
+    for (const int aheadSeconds : {-15 * 60, -10 * 60, 0, 15 * 60}) {
+        SCOPED_TRACE(aheadSeconds);
+        // This computer's clock is the one that stamps the copy.
+        const QDateTime now = QDateTime::currentDateTime();
+        Clock::SetFixed(now);
+        session().changeFiles = ChangeFileState{};
+        const QDateTime written = now.addSecs(-aheadSeconds - 12 * 60);
+        copy("0041", written);
+        EXPECT_EQ(SynchronisationActive(session()), 1);
+        // Ten minutes go by; the copy's clock is not read again (the test's
+        // clock moves alone), and the copier brings the same counter again.
+        Clock::Advance(601 * 1000);
+        session().changeFiles.folderClockReadAt = Clock::Now();
+        copy("0041", written);
+        EXPECT_EQ(SynchronisationActive(session()), 0);
+        CheckSynchronisation(session());
+        EXPECT_TRUE(SyncroImageShown(session()));
+        copy("0042", written.addSecs(20));
+        EXPECT_EQ(SynchronisationActive(session()), 1);
     }
 }
 
