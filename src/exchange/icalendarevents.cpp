@@ -459,6 +459,10 @@ IcsEventList ListIcsEvents(const IcsStores& stores, const IcsZone& pc) {
     const IcsProperties& p = stores.properties;
     QStringList records;
     records.reserve(stores.eventCount);
+    // Where each record's summary field stands, in units: the display line
+    // takes it without counting the characters before it again.
+    std::vector<std::pair<qsizetype, qsizetype>> summaryFields;
+    summaryFields.reserve(size_t(std::max(0, stores.eventCount)));
     QHash<QString, IcsZone> zones;
     ZoneMemo memo{&zones};
     // One buffer for the event's keys, so that a lookup allocates nothing.
@@ -624,7 +628,10 @@ IcsEventList ListIcsEvents(const IcsStores& stores, const IcsZone& pc) {
         record += weekday;
         field(position, 2);
         field(categories, 70);
-        field(summary, 70);
+        const qsizetype summaryAt = record.size();
+        AppendPadded(record, summary, 70);
+        summaryFields.emplace_back(summaryAt, record.size() - summaryAt);
+        record += u' ';
         field(location, 70);
         AppendZeroPadded(record, k, 5);
         record += u' ';
@@ -644,6 +651,7 @@ IcsEventList ListIcsEvents(const IcsStores& stores, const IcsZone& pc) {
     list.records = records;
     for (qsizetype i = records.size() - 1; i >= 0; --i) {
         const QStringView r(records[i]);
+        const auto [summaryAt, summaryUnits] = summaryFields[size_t(order[size_t(i)])];
         QString line;
         line.reserve(110);
         line += r.mid(13, 16);
@@ -652,8 +660,7 @@ IcsEventList ListIcsEvents(const IcsStores& stores, const IcsZone& pc) {
         line += u" - ";
         line += r.mid(47, 16);
         line += u"  ";
-        const QStringView summary = r.mid(UnitsOfLeadingCharacters(r, 183));
-        line += summary.left(UnitsOfLeadingCharacters(summary, 70));
+        line += r.mid(summaryAt, summaryUnits);
         list.display << line;
     }
     return list;
