@@ -377,7 +377,7 @@ void RulePartFlags(const IcsProperties& p, QString& key, qsizetype prefixLength,
     if (freqLine < 0) return;
     const StringList& lines = p.Lines();
     const auto inRun = [&](int n) {
-        return n >= 0 && n < lines.Count() && QStringView(lines[n]).startsWith(key, Qt::CaseInsensitive);
+        return n >= 0 && n < lines.Count() && QStringView(lines[n]).startsWith(key);
     };
     int first = freqLine;
     while (inRun(first - 1)) --first;
@@ -387,9 +387,19 @@ void RulePartFlags(const IcsProperties& p, QString& key, qsizetype prefixLength,
         const qsizetype eq = line.indexOf(u'=', key.size());
         if (eq < 0) continue;
         const QStringView name = line.mid(prefixLength, eq - prefixLength);
+        // Names in ASCII, nearly all, compare folded letter by letter; others as the store folds them.
+        const bool ascii = std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
         for (int i = 0; i < 14; ++i) {
             const QLatin1String part(kRuleParts[i]);
-            if (name.size() == part.size() && name.compare(part, Qt::CaseInsensitive) == 0) flags[i] = u'1';
+            if (name.size() != part.size()) continue;
+            const bool same = ascii ? std::equal(name.begin(), name.end(), part.begin(),
+                                                 [](QChar a, char b) {
+                                                     char16_t u = a.unicode();
+                                                     if (u >= u'a' && u <= u'z') u -= 32;
+                                                     return u == char16_t(b);
+                                                 })
+                                    : name.compare(part, Qt::CaseInsensitive) == 0;
+            if (same) flags[i] = u'1';
         }
     }
 }
