@@ -3,6 +3,8 @@
 #include <algorithm>
 
 qsizetype UnitsOfLeadingCharacters(QStringView text, int count) {
+    // A text of no more units than count characters is whole, pairs or not.
+    if (text.size() <= count) return text.size();
     qsizetype units = 0;
     for (int n = 0; n < count && units < text.size(); ++n) {
         const bool pair =

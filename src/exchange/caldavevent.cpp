@@ -235,11 +235,36 @@ bool ReadEvent(const QString& text, CalendarItem& item) {
         item.Start = LocalWallTime(QDate(wall.year, wall.month, wall.day), QTime(wall.hour, wall.minute));
         item.End = item.Start.addSecs(length);
     }
+    // A series is stored by its clock times here: its first start and its own
+    // length, whatever change of summer time its first occurrence spans here.
+    const qint64 seriesLength = item.IsRecurring && item.Start.isValid() && p.Has(e + QStringLiteral("DTEND"))
+                                    ? SeriesMinutes(stores, e, pc)
+                                    : -1;
+    if (seriesLength >= 0) {
+        const QDateTime end =
+            QDateTime(item.Start.date(), item.Start.time(), QTimeZone::utc()).addSecs(seriesLength * 60);
+        item.End = LocalWallTime(end.date(), end.time());
+    }
     item.CreationTime = LocalTime(stores, e + QStringLiteral("CREATED"), pc);
     item.LastModificationTime = LocalTime(stores, e + QStringLiteral("LAST-MODIFIED"), pc);
     if (!item.LastModificationTime.isValid()) item.LastModificationTime = item.CreationTime;
-    item.Duration = int(item.Start.secsTo(item.End) / 60);
-    if (item.IsRecurring)
+    item.Duration = seriesLength >= 0 ? int(seriesLength) : int(item.Start.secsTo(item.End) / 60);
+    if (item.IsRecurring) {
         item.pattern = PatternOfRule(stores, e + QStringLiteral("RRULE_"), item.Start.date(), pc);
+        // The rule's weekdays count in the start's own zone: a weekly or
+        // monthly series that starts on another day here falls here on the
+        // weekdays that much later or earlier.
+        const QString freq = p.Value(e + QStringLiteral("RRULE_FREQ")).trimmed().toUpper();
+        const QDate sourceDay = QDate::fromString(p.Value(e + QStringLiteral("DTSTART")).trimmed().left(8),
+                                                  QStringLiteral("yyyyMMdd"));
+        if ((freq == u"WEEKLY" || freq == u"MONTHLY") && p.Has(e + QStringLiteral("RRULE_BYDAY")) &&
+            sourceDay.isValid() && item.Start.isValid()) {
+            const int shift = int(sourceDay.daysTo(item.Start.date()) % 7 + 7) % 7;
+            int mask = 0;
+            for (int i = 0; i < 7; ++i)
+                if (item.pattern.DayOfWeekMask & (1 << i)) mask |= 1 << ((i + shift) % 7);
+            item.pattern.DayOfWeekMask = mask;
+        }
+    }
     return true;
 }

@@ -297,35 +297,53 @@ bool IsZonedStamp(QStringView value) {
     return value.size() >= 15 && value[8] == u'T' && !value.endsWith(u'Z');
 }
 
+bool IsDateOnly(QStringView value) {
+    return value.size() < 15 || value[8] != u'T';
+}
+
+// The wall-clock minutes of a stamp value, a date's at 00:00.
+qint64 WallMinutes(QStringView value) {
+    return StampMinutes(ParseStamp(IsDateOnly(value) ? value.left(8) : value));
+}
+
+// DTSTART and DTEND of an event with their TZIDs, seen in place, and their
+// wall-clock minutes: looked up and read once for every rule that needs them.
+struct EventTimes {
+    QStringView start, startZone, end, endZone;
+    qint64 startWall = 0, endWall = 0;
+};
+
+EventTimes TimesOf(const IcsProperties& p, QString& key, qsizetype prefixLength) {
+    EventTimes t;
+    t.start = EventValue(p, key, prefixLength, u"DTSTART").trimmed();
+    t.startZone = EventValue(p, key, prefixLength, u"DTSTART_TZID");
+    t.end = EventValue(p, key, prefixLength, u"DTEND").trimmed();
+    t.endZone = EventValue(p, key, prefixLength, u"DTEND_TZID");
+    t.startWall = WallMinutes(t.start);
+    t.endWall = WallMinutes(t.end);
+    return t;
+}
+
 // A series' end in the skipped hour is read with the offset before the
 // change, an hour later on the clock; on every other day the series ends at
 // DTEND's wall time, and that is the length RFC 5545 gives them all. A single
 // event keeps its real end.
 template <class ZoneOf>
-std::optional<SkippedStart> SkippedStartOf(const IcsProperties& p, QString& key, qsizetype prefixLength,
-                                           bool repeating, ZoneOf zoneOf) {
-    const QStringView start = EventValue(p, key, prefixLength, u"DTSTART").trimmed();
-    const QStringView tzid = EventValue(p, key, prefixLength, u"DTSTART_TZID");
-    if (tzid.isEmpty() || !IsZonedStamp(start)) return std::nullopt;
-    const IcsZone& zone = zoneOf(tzid);
+std::optional<SkippedStart> SkippedStartOf(const EventTimes& t, bool repeating, ZoneOf zoneOf) {
+    if (t.startZone.isEmpty() || !IsZonedStamp(t.start)) return std::nullopt;
+    const IcsZone& zone = zoneOf(t.startZone);
     const auto skipped = [&zone](qint64 wall) { return zone.UtcToLocal(zone.LocalToUtc(wall)) != wall; };
-    const qint64 wall = StampMinutes(ParseStamp(start));
-    if (skipped(wall)) return SkippedStart{wall, tzid, &zone};
+    if (skipped(t.startWall)) return SkippedStart{t.startWall, t.startZone, &zone};
     if (!repeating) return std::nullopt;
-    const QStringView end = EventValue(p, key, prefixLength, u"DTEND").trimmed();
-    if (EventValue(p, key, prefixLength, u"DTEND_TZID") != tzid || !IsZonedStamp(end) ||
-        !skipped(StampMinutes(ParseStamp(end))))
-        return std::nullopt;
-    return SkippedStart{wall, tzid, &zone};
+    if (t.endZone != t.startZone || !IsZonedStamp(t.end) || !skipped(t.endWall)) return std::nullopt;
+    return SkippedStart{t.startWall, t.startZone, &zone};
 }
 
 // The wall-clock minutes from a skipped DTSTART to DTEND, as the export moves
 // such an end with its start; -1 unless both name the same zone.
-qint64 SkippedStartLength(const IcsProperties& p, QString& key, qsizetype prefixLength,
-                          const SkippedStart& skipped) {
-    const QStringView end = EventValue(p, key, prefixLength, u"DTEND").trimmed();
-    if (EventValue(p, key, prefixLength, u"DTEND_TZID") != skipped.tzid || !IsZonedStamp(end)) return -1;
-    return StampMinutes(ParseStamp(end)) - skipped.wall;
+qint64 SkippedStartLength(const EventTimes& t, const SkippedStart& skipped) {
+    if (t.endZone != skipped.tzid || !IsZonedStamp(t.end)) return -1;
+    return t.endWall - skipped.wall;
 }
 
 // The length every occurrence of a series keeps: DTSTART to DTEND on the
@@ -333,25 +351,57 @@ qint64 SkippedStartLength(const IcsProperties& p, QString& key, qsizetype prefix
 // time between their instants; -1 without both. A first occurrence that
 // spans a change of summer time here thus gives the series no other length.
 template <class ZoneOf>
-qint64 SeriesLength(const IcsProperties& p, QString& key, qsizetype prefixLength, const IcsZone& pc,
-                    ZoneOf zoneOf) {
-    const QStringView start = EventValue(p, key, prefixLength, u"DTSTART").trimmed();
-    const QStringView end = EventValue(p, key, prefixLength, u"DTEND").trimmed();
-    if (start.size() < 8 || end.size() < 8) return -1;
-    const QStringView startZone = EventValue(p, key, prefixLength, u"DTSTART_TZID");
-    const QStringView endZone = EventValue(p, key, prefixLength, u"DTEND_TZID");
-    const auto dateOnly = [](QStringView v) { return v.size() < 15 || v[8] != u'T'; };
-    const auto wall = [&](QStringView v) { return StampMinutes(ParseStamp(dateOnly(v) ? v.left(8) : v)); };
+qint64 SeriesLength(const EventTimes& t, const IcsZone& pc, ZoneOf zoneOf) {
+    if (t.start.size() < 8 || t.end.size() < 8) return -1;
     const auto utc = [](QStringView v) { return v.endsWith(u'Z'); };
+    const bool dateOnly = IsDateOnly(t.start);
     const bool sameClock =
-        dateOnly(start) == dateOnly(end) &&
-        (dateOnly(start) || (utc(start) == utc(end) && (utc(start) || startZone == endZone)));
-    if (sameClock) return wall(end) - wall(start);
-    const auto instant = [&](QStringView v, QStringView tzid) {
-        if (dateOnly(v) || utc(v)) return wall(v);
-        return tzid.isEmpty() ? pc.LocalToUtc(wall(v)) : zoneOf(tzid).LocalToUtc(wall(v));
+        dateOnly == IsDateOnly(t.end) &&
+        (dateOnly || (utc(t.start) == utc(t.end) && (utc(t.start) || t.startZone == t.endZone)));
+    if (sameClock) return t.endWall - t.startWall;
+    const auto instant = [&](QStringView v, QStringView tzid, qint64 wall) {
+        if (IsDateOnly(v) || utc(v)) return wall;
+        return tzid.isEmpty() ? pc.LocalToUtc(wall) : zoneOf(tzid).LocalToUtc(wall);
     };
-    return instant(end, endZone) - instant(start, startZone);
+    return instant(t.end, t.endZone, t.endWall) - instant(t.start, t.startZone, t.startWall);
+}
+
+// Sets the flag of each rule part the event's RRULE names. Its parts (and
+// parameters) stand in one run of lines of their own, around the FREQ line:
+// one pass over them instead of a lookup for every part.
+void RulePartFlags(const IcsProperties& p, QString& key, qsizetype prefixLength, QString& flags) {
+    key.truncate(prefixLength);
+    key += u"RRULE_FREQ";
+    const int freqLine = p.LineOf(key);
+    key.chop(4);
+    if (freqLine < 0) return;
+    const StringList& lines = p.Lines();
+    const auto inRun = [&](int n) {
+        return n >= 0 && n < lines.Count() && QStringView(lines[n]).startsWith(key);
+    };
+    int first = freqLine;
+    while (inRun(first - 1)) --first;
+    for (int n = first; inRun(n); ++n) {
+        // A part is named up to the first "=" after it, as the store indexes it.
+        const QStringView line(lines[n]);
+        const qsizetype eq = line.indexOf(u'=', key.size());
+        if (eq < 0) continue;
+        const QStringView name = line.mid(prefixLength, eq - prefixLength);
+        // Names in ASCII, nearly all, compare folded letter by letter; others as the store folds them.
+        const bool ascii = std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
+        for (int i = 0; i < 14; ++i) {
+            const QLatin1String part(kRuleParts[i]);
+            if (name.size() != part.size()) continue;
+            const bool same = ascii ? std::equal(name.begin(), name.end(), part.begin(),
+                                                 [](QChar a, char b) {
+                                                     char16_t u = a.unicode();
+                                                     if (u >= u'a' && u <= u'z') u -= 32;
+                                                     return u == char16_t(b);
+                                                 })
+                                    : name.compare(part, Qt::CaseInsensitive) == 0;
+            if (same) flags[i] = u'1';
+        }
+    }
 }
 
 // A zone skips a wall time on one day only: the next day's holds the series' time.
@@ -394,21 +444,35 @@ SkippedStartTimes SkippedStartWallTimes(const IcsStores& stores, const QString& 
                                         const IcsZone& pc, bool repeating) {
     const IcsProperties& p = stores.properties;
     QString key = eventPrefix;
+    const EventTimes times = TimesOf(p, key, eventPrefix.size());
     IcsZone zone;
     const std::optional<SkippedStart> skipped =
-        SkippedStartOf(p, key, eventPrefix.size(), repeating, [&](QStringView tzid) -> const IcsZone& {
+        SkippedStartOf(times, repeating, [&](QStringView tzid) -> const IcsZone& {
             zone = ZoneOfTzid(stores, tzid.toString());
             return zone;
         });
     if (!skipped) return {};
-    return {SkippedStartLength(p, key, eventPrefix.size(), *skipped),
-            repeating ? SeriesKeptStart(*skipped, pc) : -1};
+    return {SkippedStartLength(times, *skipped), repeating ? SeriesKeptStart(*skipped, pc) : -1};
+}
+
+qint64 SeriesMinutes(const IcsStores& stores, const QString& eventPrefix, const IcsZone& pc) {
+    QString key = eventPrefix;
+    IcsZone zone;
+    return SeriesLength(TimesOf(stores.properties, key, eventPrefix.size()), pc,
+                        [&](QStringView tzid) -> const IcsZone& {
+                            zone = ZoneOfTzid(stores, tzid.toString());
+                            return zone;
+                        });
 }
 
 IcsEventList ListIcsEvents(const IcsStores& stores, const IcsZone& pc) {
     const IcsProperties& p = stores.properties;
     QStringList records;
     records.reserve(stores.eventCount);
+    // Where each record's summary field stands, in units: the display line
+    // takes it without counting the characters before it again.
+    std::vector<std::pair<qsizetype, qsizetype>> summaryFields;
+    summaryFields.reserve(size_t(std::max(0, stores.eventCount)));
     QHash<QString, IcsZone> zones;
     ZoneMemo memo{&zones};
     // One buffer for the event's keys, so that a lookup allocates nothing.
@@ -453,9 +517,11 @@ IcsEventList ListIcsEvents(const IcsStores& stores, const IcsZone& pc) {
         QString start = p.Find(key(u"DTSTART"), found) ? local() : QStringLiteral("????");
         // DTSTART's day as its own zone (or UTC) has it: the day its rule's weekdays count from.
         const Stamp sourceDay = start.size() >= 10 ? ParseStamp(found.trimmed().left(8)) : Stamp{};
-        const std::optional<SkippedStart> skipped = SkippedStartOf(
-            p, keyBuffer, prefixLength, repeating,
-            [&memo, &stores](QStringView tzid) -> const IcsZone& { return memo.Of(stores, tzid); });
+        const EventTimes times = TimesOf(p, keyBuffer, prefixLength);
+        const auto zoneOf = [&memo, &stores](QStringView tzid) -> const IcsZone& {
+            return memo.Of(stores, tzid);
+        };
+        const std::optional<SkippedStart> skipped = SkippedStartOf(times, repeating, zoneOf);
         if (skipped && repeating)
             start = FormatStamp(StampOfMinutes(SeriesKeptStart(*skipped, pc)), StampForm::Display);
         const auto startPlus = [&start](qint64 minutes) {
@@ -464,12 +530,8 @@ IcsEventList ListIcsEvents(const IcsStores& stores, const IcsZone& pc) {
         QString end;
         if (p.Find(key(u"DTEND"), found)) {
             // A series is stored by its clock times here: its first start and its own length.
-            const qint64 length = repeating
-                                      ? SeriesLength(p, keyBuffer, prefixLength, pc,
-                                                     [&memo, &stores](QStringView tzid) -> const IcsZone& {
-                                                         return memo.Of(stores, tzid);
-                                                     })
-                                  : skipped ? SkippedStartLength(p, keyBuffer, prefixLength, *skipped)
+            const qint64 length = repeating ? SeriesLength(times, pc, zoneOf)
+                                  : skipped ? SkippedStartLength(times, *skipped)
                                             : -1;
             if (length >= 0 && start.size() >= 19) {
                 end = startPlus(length);
@@ -496,8 +558,7 @@ IcsEventList ListIcsEvents(const IcsStores& stores, const IcsZone& pc) {
         if (repeating) {
             const QString freq = freqValue.toString();
             kind = QStringLiteral("s");
-            for (int i = 0; i < 14; ++i)
-                if (p.Has(key(QLatin1String(kRuleParts[i])))) flags[i] = u'1';
+            RulePartFlags(p, keyBuffer, prefixLength, flags);
             freqCode = FrequencyCode(freq);
             interval = p.Find(key(u"RRULE_INTERVAL"), found) ? found.left(3).toString() : QStringLiteral("1");
             weekday = WeekdayDigit(p.Value(key(u"RRULE_BYDAY")));
@@ -577,7 +638,10 @@ IcsEventList ListIcsEvents(const IcsStores& stores, const IcsZone& pc) {
         record += weekday;
         field(position, 2);
         field(categories, 70);
-        field(summary, 70);
+        const qsizetype summaryAt = record.size();
+        AppendPadded(record, summary, 70);
+        summaryFields.emplace_back(summaryAt, record.size() - summaryAt);
+        record += u' ';
         field(location, 70);
         AppendZeroPadded(record, k, 5);
         record += u' ';
@@ -597,6 +661,7 @@ IcsEventList ListIcsEvents(const IcsStores& stores, const IcsZone& pc) {
     list.records = records;
     for (qsizetype i = records.size() - 1; i >= 0; --i) {
         const QStringView r(records[i]);
+        const auto [summaryAt, summaryUnits] = summaryFields[size_t(order[size_t(i)])];
         QString line;
         line.reserve(110);
         line += r.mid(13, 16);
@@ -605,8 +670,7 @@ IcsEventList ListIcsEvents(const IcsStores& stores, const IcsZone& pc) {
         line += u" - ";
         line += r.mid(47, 16);
         line += u"  ";
-        const QStringView summary = r.mid(UnitsOfLeadingCharacters(r, 183));
-        line += summary.left(UnitsOfLeadingCharacters(summary, 70));
+        line += r.mid(summaryAt, summaryUnits);
         list.display << line;
     }
     return list;

@@ -156,6 +156,10 @@ QString IcsProperties::Value(QStringView name) const {
     return Find(name, value) ? value.toString() : QString();
 }
 
+int IcsProperties::LineOf(QStringView name) const {
+    return index_.Find(name, lines_);
+}
+
 bool IcsProperties::Find(QStringView name, QStringView& value) const {
     const int i = index_.Find(name, lines_);
     if (i < 0) return false;

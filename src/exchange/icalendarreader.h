@@ -65,6 +65,8 @@ class IcsProperties {
     QString Value(QStringView name) const;
     // The value of the line named name, seen in place; false when there is none.
     bool Find(QStringView name, QStringView& value) const;
+    // The number of the line named name in Lines(); -1 when there is none.
+    int LineOf(QStringView name) const;
 
   private:
     StringList lines_;

@@ -303,3 +303,43 @@ TEST_F(ItemImport, ListedItemsAreStoredOnceAndTheProbeFindsTheirKind) {
     EXPECT_EQ(recurring.Value("_AB"), "###");
     EXPECT_TRUE(messages.Texts().isEmpty());
 }
+
+// Weekly series of another zone whose first occurrence spans a change of
+// summer time here (Berlin's spring and autumn): each is stored by its first
+// start here and the event's own 15 minutes, not by DTEND's clock time, which
+// lies an hour later (spring) or before the start (autumn).
+TEST_F(ItemImport, ASeriesWhoseFirstOccurrenceSpansAChangeHereKeepsItsLength) {
+    struct Case {
+        const char* subject;
+        const char* zone;
+        const char* start;  // DTSTART and DTEND on the zone's clock
+        const char* end;
+        const char* rule;
+        const char* entry;  // as stored, without its last day
+    };
+    const Case cases[] = {
+        {"Santiago", "America/Santiago", "20240330T215000", "20240330T220500",
+         "FREQ=WEEKLY;BYDAY=SA;UNTIL=20240414T020000Z", "W7031032024E01500205Santiago"},
+        {"New York Herbst", "America/New_York", "20241026T205000", "20241026T210500",
+         "FREQ=WEEKLY;BYDAY=SA;UNTIL=20241110T020000Z", "W7027102024E02500305New York Herbst"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.subject);
+        Put(c.subject, QStringLiteral("DTSTART;TZID=%1:%2\r\nDTEND;TZID=%1:%3\r\nRRULE:%4\r\nSUMMARY:%5\r\n")
+                           .arg(QLatin1String(c.zone), QLatin1String(c.start), QLatin1String(c.end),
+                                QLatin1String(c.rule), QString::fromUtf8(c.subject)));
+        const IcsEventDetail d = Detail(List(kChanged, kChanged), QString::fromUtf8(c.subject));
+        IcsImportRequest r;
+        r.style = ListedItemImportStyle();
+        r.detail = d;
+        r.kindIndex = 0;
+        r.employeeKey = QStringLiteral("AB");
+        r.fiveMinuteGrid = true;
+        const IcsImportResult stored = ImportIcsEvent(session(), r, IcsImportMode::Store);
+        EXPECT_EQ(stored.outcome, IcsImportOutcome::Stored) << stored.errorText.toStdString();
+        QStringList entries;
+        for (const QString& entry : Lines("dvwtermin.vld").Value("AB").split(u'#', Qt::SkipEmptyParts))
+            entries << entry.left(11) + entry.mid(19);
+        EXPECT_TRUE(entries.contains(QString::fromUtf8(c.entry))) << entries.join(u'\n').toStdString();
+    }
+}
