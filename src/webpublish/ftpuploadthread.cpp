@@ -7,6 +7,7 @@
 
 #include "core/textcut.h"
 #include "office/ftptransfer.h"
+#include "webpublish/uploadlinks.h"
 #include "webpublish/webftp.h"
 #include "webpublish/webupload.h"
 #include "website/onlineentryphp.h"
@@ -17,7 +18,11 @@ const QString kClosed = QStringLiteral("  FTP-Verbindung geschlossen");
 
 TFtpUploadThread::TFtpUploadThread(const QStringList& uploadList, WebUploadState& state,
                                    const TransferBounds& bounds, const WebUploadStepsSlot& owners)
-    : JobList(uploadList), state_(state), bounds_(bounds), owners_(owners) {}
+    : JobList(uploadList),
+      recorded_(state.pending.recorded),
+      state_(state),
+      bounds_(bounds),
+      owners_(owners) {}
 
 TFtpUploadThread::~TFtpUploadThread() {
     Cancel();
@@ -78,6 +83,9 @@ void TFtpUploadThread::SyncLog(const QString& message, LogStyle style) {
                 AppendWebLog(state_, text);
                 AppendWebLog(state_, QString());
                 break;
+            case LogStyle::Red:
+                AppendWebLog(state_, text, LogColour::Red);
+                break;
             case LogStyle::Error:
             case LogStyle::Success:
                 AppendWebLog(state_, QString());
@@ -103,6 +111,7 @@ void TFtpUploadThread::run() {
         // closing step never takes it for uploaded: after a refused
         // connection, a folder that could not be made, or a cancel.
         AddUntransferred(FailedUploads, JobList, position_);
+        AddUntransferred(FailedUploads, later_, 0);
         if (!FailedUploads.isEmpty()) SyncShowFailedUploads();
     }
     SyncFinishUpload();
@@ -208,6 +217,26 @@ void TFtpUploadThread::FtpThreadUploadFiles() {
     }
     bool navigation = false;
     UploadProgress progress(JobList);
+    UploadLinkGate gate(base, JobList, recorded_,
+                        [this](const QString& folder) -> std::optional<QStringList> {
+                            QStringList names;
+                            if (!connection_->List(folder, names)) return std::nullopt;
+                            return names;
+                        });
+    const GatedUploader uploader{
+        [this](const QString& local, const QString& path) {
+            return IsAccessFilePath(path) ? PutAccessFile(local, path) : Put(local, path);
+        },
+        [this](const QString& path) { return connection_->Commands({QStringLiteral("DELE ") + path}); },
+        [this](const QString& text) { SyncLog(text, LogStyle::Red); }, [this] { return cancel_.load(); }};
+    // false when the run was asked to stop
+    const auto send = [&](const QString& line, UploadLinkGate::Step step) {
+        const GatedSend sent = SendThroughGate(gate, step, base, line, uploader, FailedUploads);
+        if (sent == GatedSend::Cancelled) return false;
+        if (const QString done = progress.FileHandled(sent == GatedSend::Sent); !done.isEmpty())
+            SyncLogLine(done);
+        return true;
+    };
     for (; position_ < JobList.size(); ++position_) {
         if (cancel_) return;
         const QString& line = JobList[position_];
@@ -219,25 +248,23 @@ void TFtpUploadThread::FtpThreadUploadFiles() {
                 SyncLogLine(QStringLiteral("  Remote-Ordner %1 konnte nicht erstellt werden").arg(value));
                 return;  // the run passes this line and the rest on
             }
+            gate.FolderEntered(value, made == 2);
             SyncLogLine((made == 2 ? QStringLiteral("  Remote-Ordner %1 wurde erstellt")
                                    : QStringLiteral("  Remote-Ordner %1 war vorhanden"))
                             .arg(value));
             SyncLogLineSpaced(QStringLiteral("  Dateien werden hochgeladen ..."));
         } else if (line.startsWith(QLatin1String("dat="))) {
             if (value == kNavigationFile) navigation = true;
-            const QString local = LocalUploadPath(base, value);
-            bool uploaded = false;
-            if (local.isEmpty()) {
-                AddFailedFile(FailedUploads, line);
-            } else if (QFile::exists(local)) {
-                uploaded = IsAccessFilePath(value) ? PutAccessFile(local, value) : Put(local, value);
-                if (!uploaded) {
-                    if (cancel_) return;
-                    AddFailedFile(FailedUploads, line);
-                }
-            }
-            if (const QString done = progress.FileHandled(uploaded); !done.isEmpty()) SyncLogLine(done);
+            const UploadLinkGate::Step step = gate.Before(value);
+            if (step == UploadLinkGate::Step::Later)
+                later_ << line;
+            else if (!send(line, step))
+                return;
         }
+    }
+    while (!later_.isEmpty()) {
+        if (cancel_ || !send(later_.first(), gate.Before(later_.first().mid(4), true))) return;
+        later_.removeFirst();
     }
     if (navigation) SyncLogLineSpaced(QStringLiteral("  WEB-Dateien für Navigation werden hochgeladen ..."));
 }

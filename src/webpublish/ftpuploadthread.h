@@ -3,6 +3,7 @@
 // thread. Every touch of the web window's state runs on the window thread
 // while the worker waits; a way out of the program cancels a running upload
 // and waits a bounded time for it.
+#include <QSet>
 #include <QStringList>
 #include <QThread>
 #include <atomic>
@@ -45,7 +46,7 @@ class TFtpUploadThread : public QThread {
     void FtpThreadDisconnect();
     // The worker's part: hands call to the window thread and waits for it.
     void Sync(std::function<void()> call);
-    enum class LogStyle { Line, Spaced, Error, Success };
+    enum class LogStyle { Line, Spaced, Error, Success, Red };
     void SyncLog(const QString& message, LogStyle style);
     void SyncLogLine(const QString& message) { SyncLog(message, LogStyle::Line); }
     void SyncLogLineSpaced(const QString& message) { SyncLog(message, LogStyle::Spaced); }
@@ -61,7 +62,9 @@ class TFtpUploadThread : public QThread {
 
     QStringList JobList;
     QStringList FailedUploads;
-    int position_ = 0;  // the first line of JobList the file step has not finished
+    int position_ = 0;        // the first line of JobList the file step has not finished
+    QStringList later_;       // the "dat=" lines the file step sends after the list, not sent yet
+    QSet<QString> recorded_;  // the files the web database held as sent when the run began
     bool connectionOpen_ = false;
     WebUploadState& state_;
     TransferBounds bounds_;

@@ -9,6 +9,7 @@
 #include "core/textcut.h"
 #include "core/viewdate.h"
 #include "platform/clock.h"
+#include "webpublish/uploadlinks.h"
 #include "webpublish/websettings.h"
 #include "webpublish/webupload.h"
 #include "website/onlineentry.h"
@@ -176,6 +177,7 @@ FolderEnsured TSshSftpForm::SftpEnsureFolder(const QString& folder) {
 }
 
 bool TSshSftpForm::SftpDeleteFolder(const QString& folder, const std::function<bool(const QString&)>& which) {
+    DeletedFiles.clear();
     if (!connection_) {
         LogInactive();
         return false;
@@ -197,10 +199,12 @@ bool TSshSftpForm::SftpDeleteFolder(const QString& folder, const std::function<b
                 (which && !which(name)))
                 continue;
             const int error = connection_->RemoveFile(file);
-            if (error == 0)
+            if (error == 0) {
                 ++web_.deletedFileCount;
-            else
+                DeletedFiles << name;
+            } else {
                 LastSftpError = error;
+            }
         }
     };
     const auto exception = [this] {
@@ -237,9 +241,39 @@ void TSshSftpForm::SftpUploadWeb() {
     const QString start = found && connection_ ? FindStartFolder() : QString();
     bool navigation = false;
     UploadProgress progress(UploadList);
-    const auto handled = [&](bool uploaded) {
-        if (const QString done = progress.FileHandled(uploaded); !done.isEmpty()) Log(done);
+    UploadLinkGate gate(
+        base, UploadList, web_.pending.recorded,
+        [this, &start](const QString& folder) -> std::optional<QStringList> {
+            int error = 0;
+            QStringList names;
+            if (connection_)
+                for (const SftpConnection::Entry& e : connection_->List(ServerPath(folder, start), &error))
+                    names << e.name;
+            if (!connection_ || error != 0) return std::nullopt;
+            return names;
+        });
+    const GatedUploader uploader{
+        [this, &start](const QString& local, const QString& path) {
+            LastSftpError = connection_ ? 0 : -1;
+            if (LastSftpError == 0 && IsAccessFilePath(path))
+                LastSftpError = UploadAccessFile(local, ServerPath(path, start));
+            else if (LastSftpError == 0)
+                LastSftpError = connection_->Upload(local, ServerPath(path, start));
+            if (LastSftpError != 0)
+                Log(connection_ && connection_->Broken()
+                        ? QStringLiteral("  Ausnahmefehler T4-SFTP\n\n  ") + connection_->SshError()
+                        : QStringLiteral("  Fehler bei Upload von Datei (fail)"));
+            return LastSftpError == 0;
+        },
+        [this, &start](const QString& path) {
+            return connection_ && connection_->RemoveFile(ServerPath(path, start)) == 0;
+        },
+        [this](const QString& text) { Log(text, true); }};
+    const auto send = [&](const QString& line, UploadLinkGate::Step step) {
+        const GatedSend sent = SendThroughGate(gate, step, base, line, uploader, FailedUploads);
+        if (const QString done = progress.FileHandled(sent == GatedSend::Sent); !done.isEmpty()) Log(done);
     };
+    QStringList later;
     for (int i = 0; found && i < UploadList.size(); ++i) {
         const QString& line = UploadList[i];
         const QString value = line.mid(4);
@@ -249,8 +283,11 @@ void TSshSftpForm::SftpUploadWeb() {
                 Log(QStringLiteral("  Remote-Ordner %1 konnte nicht erstellt werden").arg(value));
                 // Nothing after it went up: the line and the rest stay for the next run.
                 AddUntransferred(FailedUploads, UploadList, i);
+                AddUntransferred(FailedUploads, later, 0);
+                later.clear();
                 break;
             }
+            gate.FolderEntered(value, made == FolderEnsured::Created);
             Log((made == FolderEnsured::Created ? QStringLiteral("  Remote-Ordner %1 wurde erstellt")
                                                 : QStringLiteral("  Remote-Ordner %1 war vorhanden"))
                     .arg(value));
@@ -258,24 +295,14 @@ void TSshSftpForm::SftpUploadWeb() {
             Log(QString());
         } else if (line.startsWith(QLatin1String("dat="))) {
             if (value == kNavigationFile) navigation = true;
-            const QString local = LocalUploadPath(base, value);
-            if (!local.isEmpty() && !QFile::exists(local)) {
-                handled(false);
-                continue;
-            }
-            LastSftpError = local.isEmpty() || !connection_ ? -1 : 0;
-            if (LastSftpError == 0 && IsAccessFilePath(value))
-                LastSftpError = UploadAccessFile(local, ServerPath(value, start));
-            else if (LastSftpError == 0)
-                LastSftpError = connection_->Upload(local, ServerPath(value, start));
-            handled(LastSftpError == 0);
-            if (LastSftpError == 0) continue;
-            AddFailedFile(FailedUploads, line);
-            Log(connection_ && connection_->Broken()
-                    ? QStringLiteral("  Ausnahmefehler T4-SFTP\n\n  ") + connection_->SshError()
-                    : QStringLiteral("  Fehler bei Upload von Datei (fail)"));
+            const UploadLinkGate::Step step = gate.Before(value);
+            if (step == UploadLinkGate::Step::Later)
+                later << line;
+            else
+                send(line, step);
         }
     }
+    for (const QString& line : later) send(line, gate.Before(line.mid(4), true));
     if (navigation) {
         Log(QStringLiteral("  WEB-Dateien für Navigation werden hochgeladen ..."));
         Log(QString());

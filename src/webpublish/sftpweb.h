@@ -29,6 +29,7 @@ class TSshSftpForm {
     QStringList FailedUploads;  // the failed lines of the current upload run
     QStringList RemoteFolders;  // the last listing: "path/name" of each sub-folder
     QStringList RemoteFiles;    // ... and of each file
+    QStringList DeletedFiles;   // the names of the files the last folder deletion removed
     int LastSftpError = 0;      // 0, or the code the server gave for the last failed step
 
     [[nodiscard]] bool SftpOpen();

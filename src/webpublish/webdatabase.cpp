@@ -1,8 +1,11 @@
 #include "webpublish/webdatabase.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+#include <QTemporaryFile>
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -59,11 +62,64 @@ QString FileTimeText(const QDateTime& t) {
                              t.date().day(), t.time().hour(), t.time().minute(), t.time().second());
 }
 
-// Sets writtenThisSecond where a file it took was written in the second the
-// collection runs in (or later, by a clock ahead).
-void CollectInto(const QString& localFolder, const QString& remoteFolder, WebDatabase& db,
-                 QStringList& uploadLines, WebDbEntries& entries, UploadCounters& counters,
-                 bool& writtenThisSecond) {
+// A file's entry: its time text and, where it was recorded in the second
+// it was written, its size and content hash.
+struct RecordedFile {
+    QString time;
+    qint64 size = -1;  // -1: only the time was recorded
+    QByteArray hash;
+};
+RecordedFile ReadRecorded(const QString& value) {
+    const QStringList parts = value.split(u' ');
+    RecordedFile out{parts.value(0)};
+    bool ok = false;
+    if (parts.size() == 3 && !parts[2].isEmpty()) {
+        out.size = parts[1].toLongLong(&ok);
+        out.hash = parts[2].toLatin1();
+    }
+    if (!ok) out.size = -1;
+    return out;
+}
+
+QByteArray ContentHash(const QString& path) {
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file)) return QByteArray();
+    return hash.result().toHex();
+}
+
+// Whether a known file differs from what its entry recorded. Only a file of
+// the recorded second and size is read: a later write that time cannot tell
+// may lie in that second.
+bool ChangedSince(const QFileInfo& info, const QString& time, const RecordedFile& recorded) {
+    if (time > recorded.time) return true;
+    if (recorded.size < 0) return false;
+    if (info.size() != recorded.size) return true;
+    return time == recorded.time && ContentHash(info.filePath()) != recorded.hash;
+}
+
+// The second of the folder's file system clock, which stamps the site's
+// files: a file made there now tells it. The computer's clock stands in,
+// a second early, where none can be made.
+qint64 FolderSecondNow(const QString& folder) {
+    QTemporaryFile probe(folder + QStringLiteral("/.uhr_XXXXXX"));
+    if (probe.open())
+        if (const QDateTime stamped = QFileInfo(probe.fileName()).lastModified(); stamped.isValid())
+            return stamped.toSecsSinceEpoch();
+    return QDateTime::currentSecsSinceEpoch() - 1;
+}
+
+struct Collecting {
+    WebDatabase& db;
+    QStringList& uploadLines;
+    WebDbEntries& entries;
+    UploadCounters& counters;
+    qint64 present = 0;       // the file system's second the collection runs in
+    bool keepHashes = false;  // record size and hash of the files of that second
+    bool writtenNow = false;  // a file it took was written in that second (or later)
+};
+
+void CollectInto(const QString& localFolder, const QString& remoteFolder, Collecting& c) {
     const QDir dir(localFolder);
     const QFileInfoList infos =
         dir.entryInfoList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
@@ -74,38 +130,53 @@ void CollectInto(const QString& localFolder, const QString& remoteFolder, WebDat
             // Only the site's own folders go up.
             if (!name.startsWith(QLatin1String("dir"))) continue;
             const QString remote = remoteFolder + u'/' + name;
-            if (!db.Has(remote) || db.Value(remote) == QLatin1String("0")) {
-                ++counters.newFolders;
+            if (!c.db.Has(remote) || c.db.Value(remote) == QLatin1String("0")) {
+                ++c.counters.newFolders;
                 const QString value = QStringLiteral("1 Remote-Ordner erstellt");
-                db.Set(remote, value);
-                entries.append({remote, value});
-                uploadLines << QStringLiteral("dir=") + remote;
+                c.db.Set(remote, value);
+                c.entries.append({remote, value});
+                c.uploadLines << QStringLiteral("dir=") + remote;
             } else {
-                ++counters.knownFolders;
+                ++c.counters.knownFolders;
                 const QString value = QStringLiteral("2 Remote-Ordner war vorhanden");
-                db.Set(remote, value);
-                entries.append({remote, value});
+                c.db.Set(remote, value);
+                c.entries.append({remote, value});
             }
-            CollectInto(info.filePath(), remote, db, uploadLines, entries, counters, writtenThisSecond);
+            CollectInto(info.filePath(), remote, c);
             continue;
         }
         // The server writes these itself; a copy from here would undo its records.
         if (!info.isFile() || name == kAttemptFileName || name.startsWith(QLatin1String("otermin_")))
             continue;
         const QDateTime written = info.lastModified();
-        if (written.toSecsSinceEpoch() >= QDateTime::currentSecsSinceEpoch()) writtenThisSecond = true;
+        const bool ofThisSecond = written.toSecsSinceEpoch() >= c.present;
+        c.writtenNow = c.writtenNow || ofThisSecond;
         const QString time = FileTimeText(written);
-        const bool known = db.Has(name);
-        if (known) ++counters.knownFiles;
-        if (known && !(time > db.Value(name))) continue;
-        uploadLines << QStringLiteral("dat=") + remoteFolder + u'/' + name;
-        counters.bytes += double(info.size());
+        const bool known = c.db.Has(name);
+        if (known) ++c.counters.knownFiles;
+        if (known) {
+            const RecordedFile recorded = ReadRecorded(c.db.Value(name));
+            if (!ChangedSince(info, time, recorded)) {
+                // Its second is over: a later write shows a later time, the bytes need no second look.
+                if (recorded.size >= 0 && !ofThisSecond) {
+                    c.db.Set(name, time);
+                    c.entries.append({name, time});
+                }
+                continue;
+            }
+        }
+        c.uploadLines << QStringLiteral("dat=") + remoteFolder + u'/' + name;
+        c.counters.bytes += double(info.size());
         if (known)
-            ++counters.changedFiles;
+            ++c.counters.changedFiles;
         else
-            ++counters.newFiles;
-        db.Set(name, time);
-        entries.append({name, time});
+            ++c.counters.newFiles;
+        QString value = time;
+        if (ofThisSecond && c.keepHashes)
+            value += u' ' + QString::number(info.size()) + u' ' +
+                     QString::fromLatin1(ContentHash(info.filePath()));
+        c.db.Set(name, value);
+        c.entries.append({name, value});
     }
 }
 
@@ -113,24 +184,27 @@ void CollectInto(const QString& localFolder, const QString& remoteFolder, WebDat
 
 void CollectChangedFiles(const QString& localFolder, const QString& remoteFolder, WebDatabase& db,
                          QStringList& uploadLines, WebDbEntries& entries, UploadCounters& counters) {
-    // Times are recorded to the second: a file recorded in the second it was
-    // written could be written again within that second and then look
-    // unchanged to the next upload. The second is waited out and the folder
-    // taken again, so that every later write falls in a later second.
+    // Times are recorded to the second, and a file recorded in the second it
+    // was written may be written again within it: such a file is recorded
+    // with its size and content hash as well, which the next collection
+    // compares when it finds the same time. So that few files need them,
+    // the collection waits out a second that files were written in and takes
+    // the folder again.
     const WebDatabase dbBefore = db;
     const QStringList linesBefore = uploadLines;
     const WebDbEntries entriesBefore = entries;
     const UploadCounters countersBefore = counters;
-    bool writtenThisSecond = false;
-    CollectInto(localFolder, remoteFolder, db, uploadLines, entries, counters, writtenThisSecond);
-    if (!writtenThisSecond) return;
+    Collecting first{db, uploadLines, entries, counters, FolderSecondNow(localFolder)};
+    CollectInto(localFolder, remoteFolder, first);
+    if (!first.writtenNow) return;
     std::this_thread::sleep_until(
         std::chrono::system_clock::time_point(std::chrono::seconds(QDateTime::currentSecsSinceEpoch() + 1)));
     db = dbBefore;
     uploadLines = linesBefore;
     entries = entriesBefore;
     counters = countersBefore;
-    CollectInto(localFolder, remoteFolder, db, uploadLines, entries, counters, writtenThisSecond);
+    Collecting second{db, uploadLines, entries, counters, FolderSecondNow(localFolder), true};
+    CollectInto(localFolder, remoteFolder, second);
 }
 
 void OrderForUpload(QStringList& uploadLines, const WebDatabase& sent) {
@@ -228,6 +302,14 @@ WebDbSaving SaveWebDbEntries(WebPublishLayer& session, const WebDbEntries& entri
 
 WebDbSaving ClearWebDatabase(WebPublishLayer& session) {
     return SaveUnderLock(session, true, [](StringList& lines) { lines.Clear(); });
+}
+
+WebDbSaving ForgetRemoved(WebPublishLayer& session, const QStringList& keys) {
+    const QSet<QString> removed(keys.cbegin(), keys.cend());
+    return SaveUnderLock(session, false, [&removed](StringList& lines) {
+        for (int i = lines.Count() - 1; i >= 0; --i)
+            if (removed.contains(lines.Name(i))) lines.Delete(i);
+    });
 }
 
 double ReadSpeed(const QString& speedText) {

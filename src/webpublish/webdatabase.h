@@ -70,6 +70,10 @@ struct [[nodiscard]] WebDbSaving {
 WebDbSaving SaveWebDbEntries(WebPublishLayer& session, const WebDbEntries& entries, bool createMissing);
 // Under the lock: saves the empty database.
 WebDbSaving ClearWebDatabase(WebPublishLayer& session);
+// Under the lock: removes the entries of what went from the server (folders
+// by path, files by name), so that the next upload makes the folders again
+// and sends the files. A missing file stays missing.
+WebDbSaving ForgetRemoved(WebPublishLayer& session, const QStringList& keys);
 
 // The estimate of an upload: bytes at the speed text in kbit/s; an empty
 // text, or one that reads as no speed above 0, counts as 512.

@@ -171,6 +171,7 @@ FolderTreeDeletion FtpDeleteFolderTree(WebUploadState& state, FtpConnection& con
         }
         if (connection.Commands({QStringLiteral("DELE ") + folder + u'/' + name})) {
             ++out.deletedFiles;
+            out.deletedNames << name;
         } else {
             ++out.failedFiles;
             AppendWebLog(

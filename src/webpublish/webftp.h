@@ -62,6 +62,7 @@ struct FolderTreeDeletion {
     int deletedFiles = 0;
     int failedFiles = 0;
     bool folderRemoved = false;
+    QStringList deletedNames;  // of the files the server confirmed gone
 };
 // With which, only the files it names go and the folder stays.
 [[nodiscard]] FolderTreeDeletion FtpDeleteFolderTree(WebUploadState& state, FtpConnection& connection,

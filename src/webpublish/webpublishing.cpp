@@ -113,11 +113,13 @@ UploadOutcome UploadChanges(WebPublishContext& ctx, const SiteContext& site, Upl
         return UploadOutcome::NoWebDatabase;
     }
     const WebDatabase sent(lines);
-    if (mode == UploadMode::AllFiles) lines.Clear();
-    WebDatabase db(lines);
     PendingUpload& run = state.pending;
     run = PendingUpload{};
     run.kind = TransferKind(settings);
+    for (int i = 0; i < lines.Count(); ++i)
+        if (lines.ValueFromIndex(i) != QLatin1String("0")) run.recorded.insert(lines.Name(i));
+    if (mode == UploadMode::AllFiles) lines.Clear();
+    WebDatabase db(lines);
     // The list holds the password: it lives in memory only and is never logged.
     QStringList list{QStringLiteral("ftpserver=") + settings.ftpServer,
                      QStringLiteral("ftpbenutzer=") + settings.ftpUser,
@@ -302,6 +304,8 @@ RemoteDeletionOutcome DeleteRemoteFolders(WebPublishContext& ctx, RemoteDeletion
                             : QStringLiteral("'Remote-Ordner löschen' beendet");
     RemoteDeletionOutcome outcome = RemoteDeletionOutcome::Done;
     int deletedFolders = 0;
+    // What the server no longer holds: folders by path, files by name, as the web database keys them.
+    QStringList removed;
     const auto report = [&](const QString& folder, int files, bool removed) {
         if (files > 0)
             Log(state, QStringLiteral("  %1 Remote-Files in Ordner %2 gelöscht")
@@ -318,13 +322,16 @@ RemoteDeletionOutcome DeleteRemoteFolders(WebPublishContext& ctx, RemoteDeletion
             Log(state);
             for (const QString& folder : folders) {
                 state.deletedFolderCount = 0;
-                const bool removed = sftp.SftpDeleteFolder(folder);
+                const bool gone = sftp.SftpDeleteFolder(folder);
                 const bool start = folder == state.remoteStartFolder;
                 deletedFolders += state.deletedFolderCount;
-                report(folder, state.deletedFileCount, removed && !start);
+                report(folder, state.deletedFileCount, gone && !start);
+                removed << sftp.DeletedFiles;
+                if (gone && !start) removed << folder;
             }
             if (!all && sftp.SftpDeleteFolder(state.remoteStartFolder, outside) && state.deletedFileCount > 0)
                 report(state.remoteStartFolder, state.deletedFileCount, false);
+            if (!all) removed << sftp.DeletedFiles;
             if (deletedFolders == 0) Log(state, none);
         } else {
             outcome = RemoteDeletionOutcome::NoConnection;
@@ -337,18 +344,27 @@ RemoteDeletionOutcome DeleteRemoteFolders(WebPublishContext& ctx, RemoteDeletion
             if (!done.entered) continue;
             if (done.folderRemoved) ++deletedFolders;
             report(folder, done.deletedFiles, done.folderRemoved);
+            removed << done.deletedNames;
+            if (done.folderRemoved) removed << folder;
         }
         if (!all)
             if (const FolderTreeDeletion pages =
                     FtpDeleteFolderTree(state, *ftp, state.remoteStartFolder, outside);
-                pages.deletedFiles > 0)
+                pages.deletedFiles > 0) {
                 report(state.remoteStartFolder, pages.deletedFiles, false);
+                removed << pages.deletedNames;
+            }
         if (deletedFolders == 0) Log(state, none);
         WebFtpClose(state, ftp);
     } else {
         outcome = RemoteDeletionOutcome::NoConnection;
     }
     state.deletedFolderCount = deletedFolders;
+    if (!removed.isEmpty())
+        if (const WebDbSaving saved = ForgetRemoved(ctx.session, removed); saved.result != WebDbSave::Saved) {
+            LogRefusal(state, saved.refusal);
+            Log(state, QStringLiteral("  WEB-Datenbank konnte nicht gespeichert werden !"), LogColour::Red);
+        }
     LogEnd(state, end);
     return outcome;
 }

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -54,6 +55,7 @@ struct PendingUpload {
     UploadCounters counters;
     QDateTime startTime;
     WebTransferKind kind = WebTransferKind::Ftp;
+    QSet<QString> recorded;  // the files the web database held as sent before the collection
 };
 
 struct WebUploadState {

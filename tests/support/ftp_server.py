@@ -10,6 +10,7 @@ then serves until killed. Users (password "Geheim9"):
   einmal  like planer, but every second CWD into the same folder is refused
           (counted over all connections: curl drops one after a refusal)
   lesen   may list and read only; every STOR it tries is noted in ROOT/stor_refused.log
+  teils   like planer, but a STOR of a file named in ROOT/stor_refuse.txt (one a line) is refused
 SILENT_PORT accepts connections and never answers.
 """
 import functools, http.server, os, socket, sys, threading
@@ -57,6 +58,15 @@ class Handler(FTPHandler):
                 return
         return FTPHandler.ftp_CWD(self, path)
 
+    def ftp_STOR(self, file, mode="w"):
+        if self.username == "teils":
+            refused = os.path.join(root, "stor_refuse.txt")
+            names = open(refused).read().split() if os.path.exists(refused) else []
+            if os.path.basename(file) in names:
+                self.respond("550 Nicht erlaubt.")
+                return
+        return FTPHandler.ftp_STOR(self, file, mode)
+
     def pre_process_command(self, line, cmd, arg):
         if cmd == "STOR" and self.username == "lesen":
             with open(os.path.join(root, "stor_refused.log"), "a") as log:
@@ -65,7 +75,7 @@ class Handler(FTPHandler):
 
 
 auth = DummyAuthorizer()
-for user in ("planer", "unten", "langsam", "ohnepwd", "einmal"):
+for user in ("planer", "unten", "langsam", "ohnepwd", "einmal", "teils"):
     auth.add_user(user, "Geheim9", root, perm="elradfmwMT")
 auth.add_user("lesen", "Geheim9", root, perm="elr")
 Handler.authorizer = auth

@@ -130,6 +130,28 @@ TEST_F(WebDatabaseTest, APageWrittenAgainRightAfterItWasCollectedIsSentAgain) {
     EXPECT_EQ(unchanged.lines.filter("index.html"), QStringList());
 }
 
+// A second writer stamps a page in the second the collection runs in (its
+// clock a little ahead) and writes it again within that second: the time
+// stays, the bytes differ from those recorded, and the page is sent again,
+// whatever its size. The same bytes written again are not sent.
+TEST_F(WebDatabaseTest, APageRewrittenWithinTheRecordedSecondIsSentAgain) {
+    const QDateTime stamp = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() + 30);
+    WebDatabase database{StringList()};
+    const struct {
+        const char* bytes;
+        bool sent;
+    } writes[] = {
+        {"Fassung eins", true}, {"Fassung zwei", true}, {"Fassung zwei", false}, {"Fassung drei!", true}};
+    for (const auto& write : writes) {
+        SCOPED_TRACE(write.bytes);
+        Write("index.html", write.bytes, stamp);
+        Collected got;
+        CollectChangedFiles(root, QStringLiteral("/rararidova"), database, got.lines, got.entries,
+                            got.counters);
+        EXPECT_EQ(got.lines.filter("index.html").size(), write.sent ? 1 : 0);
+    }
+}
+
 // Two files equal but for letter case are two files on a server that tells
 // case apart: each is recorded and sent by itself. A record an older run wrote
 // in another case is not taken for the file: it is sent once more.

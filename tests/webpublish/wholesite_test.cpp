@@ -869,6 +869,12 @@ class StoppedSiteRuns : public WholeSite {
             FilesDiffer(SiteFilesBelow(root).keys(), SiteFilesBelow(server.path() + "/rararidova").keys()),
             "");
     }
+    // March and April sent to a server of its own: what it then holds.
+    QMap<QString, QByteArray> SendMarchAndApril(PeerProcess& ftp, const QTemporaryDir& server) {
+        UsePeriod(0, 1);
+        SendAWholeSite(ftp, server);
+        return SiteFilesBelow(server.path() + "/rararidova");
+    }
     // The server holds no broken link nor placeholder, and every file a whole
     // run makes now with the same bytes, and nothing beyond.
     void ExpectServerHoldsAFreshSite(const QString& remote) {
@@ -1028,9 +1034,7 @@ TEST_F(StoppedSiteRuns, AStoppedPeriodRunIsMendedBeforeTheServerSeesIt) {
         QTemporaryDir server;
         PeerProcess ftp;
         const QString remote = server.path() + "/rararidova";
-        UsePeriod(0, 1);
-        SendAWholeSite(ftp, server);
-        const QMap<QString, QByteArray> before = SiteFilesBelow(remote);
+        const QMap<QString, QByteArray> before = SendMarchAndApril(ftp, server);
         ASSERT_TRUE(BrokenLinks(remote).isEmpty()) << BrokenLinks(remote).join('\n').toStdString();
 
         UsePeriod(0, 2);
@@ -1366,4 +1370,105 @@ TEST_F(StoppedSiteRuns, AnUploadSoonAfterAnotherWorkstationsWholeRunLosesNoPage)
     EXPECT_TRUE(RedLines().isEmpty()) << LogTexts().join('\n').toStdString();
     EXPECT_EQ(FilesDiffer(SiteFilesBelow(root).keys(), SiteFilesBelow(remote).keys()), "");
     EXPECT_TRUE(BrokenLinks(remote).isEmpty()) << BrokenLinks(remote).join('\n').toStdString();
+}
+
+// May entered the period (March-April on the server) and the server refuses
+// one new file of it: its navigation page, a day page, a picture. No page on
+// the server links to a file it lacks; the refused file and the pages that
+// would have led to it are named in red, those the server held keep their
+// former version, and every other file goes up. The next upload, the server
+// accepting again, sends what stayed back.
+TEST_F(StoppedSiteRuns, AFileTheServerRefusesHoldsBackThePagesLeadingToIt) {
+    for (const QString refused : {"x2024__05_monat_a.html", "dir_2024_05/x2024_05_10_tague_am1.html",
+                                  "dir_2024_05/x2024_05_15_tague_am1.jpg"}) {
+        SCOPED_TRACE(refused.toStdString());
+        QTemporaryDir server;
+        PeerProcess ftp;
+        const QString remote = server.path() + "/rararidova";
+        const QMap<QString, QByteArray> before = SendMarchAndApril(ftp, server);
+        UsePeriod(0, 2);
+        press(Form().ZeitraumAenderungBtn);
+        ASSERT_TRUE(QFile::exists(root + u'/' + refused));
+        WriteRawFile(server.path() + "/stor_refuse.txt", QFileInfo(refused).fileName().toUtf8());
+        session().webPublish.webSettings.ftpUser = QStringLiteral("teils");
+        web().log.clear();
+        press(Form().NeuUploadBtn);
+
+        EXPECT_TRUE(BrokenLinks(remote).isEmpty()) << BrokenLinks(remote).join('\n').toStdString();
+        static const QRegularExpression named("^  Datei /rararidova/(\\S+) ");
+        QStringList told;
+        for (const QString& line : RedLines())
+            if (const QRegularExpressionMatch m = named.match(line); m.hasMatch()) told << m.captured(1);
+        told.sort();
+        told.removeDuplicates();
+        const QMap<QString, QByteArray> local = SiteFilesBelow(root), sent = SiteFilesBelow(remote);
+        QStringList unsent;
+        for (auto it = local.cbegin(); it != local.cend(); ++it)
+            if (sent.value(it.key()) != it.value()) unsent << it.key();
+        EXPECT_EQ(told, unsent);
+        EXPECT_TRUE(unsent.contains(refused));
+        EXPECT_GT(unsent.size(), 1) << "no page leads to the refused file";
+        for (const QString& page : unsent)
+            if (sent.contains(page)) EXPECT_EQ(sent.value(page), before.value(page)) << page.toStdString();
+
+        session().webPublish.webSettings.ftpUser = QStringLiteral("planer");
+        web().log.clear();
+        press(Form().NeuUploadBtn);
+        EXPECT_TRUE(RedLines().isEmpty()) << LogTexts().join('\n').toStdString();
+        ExpectServerHoldsAFreshSite(remote);
+    }
+}
+
+// June left the period and its folder was deleted on the server, alone or
+// with every other folder; then June came back. The upload of changes makes
+// the folder again and sends every file: nothing fails and no link breaks.
+TEST_F(StoppedSiteRuns, AMonthBackAfterItsRemoteFolderWentIsUploadedWhole) {
+    for (const bool everything : {false, true}) {
+        SCOPED_TRACE(everything ? "all remote folders deleted" : "the folders outside the period deleted");
+        QTemporaryDir server;
+        PeerProcess ftp;
+        const QString remote = server.path() + "/rararidova";
+        UsePeriod(0, 3);
+        SendAWholeSite(ftp, server);
+        UsePeriod(0, 2);
+        press(Form().ZeitraumAenderungBtn);
+        press(Form().NeuUploadBtn);
+        press(Form().RemoteOrdnerErmittelnBtn);
+        {
+            const MessageRecorder answers;  // "Ja" to the deletion's question
+            press(everything ? Form().AlleRemOrdnerLoeschenBtn : Form().RemoteOrdnerLoeschenBtn);
+        }
+        ASSERT_FALSE(QDir(remote + "/dir_2024_06").exists());
+
+        UsePeriod(0, 3);
+        press(Form().AllesErstellenBtn);
+        web().log.clear();
+        press(Form().NeuUploadBtn);
+        EXPECT_TRUE(LogTexts().contains("  Remote-Ordner /rararidova/dir_2024_06 wurde erstellt"))
+            << LogTexts().join('\n').toStdString();
+        EXPECT_TRUE(RedLines().isEmpty()) << LogTexts().join('\n').toStdString();
+        ExpectServerHoldsAFreshSite(remote);
+    }
+}
+
+// A second writer rewrites a page within the second the upload recorded it
+// (its stamp from a clock a little ahead): the next upload sends it again,
+// and the server holds its last bytes.
+TEST_F(StoppedSiteRuns, APageRewrittenWithinTheRecordedSecondReachesTheServer) {
+    QTemporaryDir server;
+    PeerProcess ftp;
+    const QString remote = server.path() + "/rararidova";
+    SendAWholeSite(ftp, server);
+    const QString page = "dir_2024_03/x2024_03_20_tague_am1.html";
+    const QByteArray former = ReadRawFile(root + u'/' + page);
+    const QDateTime stamp = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() + 30);
+    for (const QByteArray& bytes : {former + "<!-- 1 -->", former + "<!-- 2 -->"}) {
+        WriteRawFile(root + u'/' + page, bytes);
+        QFile stamped(root + u'/' + page);
+        ASSERT_TRUE(stamped.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(stamped.setFileTime(stamp, QFileDevice::FileModificationTime));
+        stamped.close();
+        press(Form().NeuUploadBtn);
+        EXPECT_EQ(ReadRawFile(remote + u'/' + page), bytes);
+    }
 }
