@@ -1,6 +1,7 @@
 // Reading and writing a full month file: 500 employees x 31 days.
 #include <benchmark/benchmark.h>
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -223,6 +224,60 @@ void BM_DaySaveAfterAnotherWorkstation(benchmark::State& state, Session& session
     state.SetItemsProcessed(state.iterations() * month.lines.Count());
 }
 
+// A day save into the full month in a folder that keeps ten years of change
+// histories (120 of 2,000 records each, of the days of their month and the
+// next two), some of the month's records made more than a year before it.
+// First (range 1): every run a workstation that never read the month: its
+// judge looks through every history once to learn where the month's records
+// lie. Otherwise the later saves of one workstation.
+void BM_DaySaveOverTenYearsOfHistories(benchmark::State& state, Session& session) {
+    const MonthFile& month = Month(session);
+    const QTemporaryDir dir;
+    const QDate judged(2024, 6, 1), today(2024, 12, 1);
+    StringList lines;
+    for (const QString& line : month.lines.Lines()) lines.Add(QStringLiteral("202406") + line.mid(6));
+    SaveListToFile(dir.filePath(QStringLiteral("dv202406.vld")), lines);
+    const auto record = [](const QDate& day, int employee) {
+        return QString::asprintf(
+            "200000#10.%02d. 10:00#tester#9#FE#MA%03d#%02d.%02d.%02d#Termin#08:00-09:00#Termin#", day.month(),
+            employee, day.day(), day.month(), day.year() % 100);
+    };
+    for (QDate history(2015, 1, 1); history <= today; history = history.addMonths(1)) {
+        StringList records;
+        for (int i = 0; i < 2000; ++i) records.Add(record(history.addMonths(i % 3).addDays(i % 28), i % 500));
+        // The month planned a year and a half ahead.
+        if (history == judged.addMonths(-16))
+            for (int i = 0; i < 50; ++i) records.Add(record(judged.addDays(i % 30), i));
+        SaveListToFile(
+            dir.filePath(QStringLiteral("gv%1.vld").arg(history.toString(QStringLiteral("yyyyMM")))),
+            records);
+    }
+    session.fileStore.wholeFiles.reset();
+    session.dataFolder.path = dir.path() + u'/';
+    session.view.shownYear = judged.year();
+    session.view.shownMonth = judged.month();
+    session.view.todayYear = today.year();
+    session.view.todayMonth = today.month();
+    BuildCatalogue(session);
+    const bool first = state.range(0) == 1;
+    if (!first && RereadMonth(session, false)) state.SkipWithError("not read");
+    int round = 0;
+    for (auto _ : state) {
+        if (first) {
+            state.PauseTiming();
+            session.fileStore.wholeFiles.reset();
+            state.ResumeTiming();
+            if (RereadMonth(session, false)) state.SkipWithError("not read");
+        }
+        DayChange change;
+        change.key = QStringLiteral("20240615MA000");
+        change.newLine = change.key + QString::asprintf("=E08000900Runde %i#", ++round);
+        change.itemCount = 1;
+        if (!StoreDay(session, change).Stored()) state.SkipWithError("not stored");
+    }
+    state.SetItemsProcessed(state.iterations() * month.lines.Count());
+}
+
 }  // namespace
 
 void RegisterBenchmarks(Session& session) {
@@ -243,6 +298,11 @@ void RegisterBenchmarks(Session& session) {
     RegisterOnSession("BM_DaySaveIntoFullMonth", BM_DaySaveIntoFullMonth, session)
         ->Unit(benchmark::kMillisecond);
     RegisterOnSession("BM_DaySaveAfterAnotherWorkstation", BM_DaySaveAfterAnotherWorkstation, session)
+        ->Unit(benchmark::kMillisecond);
+    RegisterOnSession("BM_DaySaveOverTenYearsOfHistories", BM_DaySaveOverTenYearsOfHistories, session)
+        ->ArgName("first")
+        ->Arg(1)
+        ->Arg(0)
         ->Unit(benchmark::kMillisecond);
 }
 

@@ -207,6 +207,12 @@ bool Fits(const ToldItem& told, const QStringList& f) {
     return fits(told.kind, f[7]) && fits(told.times, f[8]) && (f.size() < 10 || fits(told.description, f[9]));
 }
 
+// Fits with the times and description known: the item as a record or the
+// line held told it, not one whose new values no record holds.
+bool FitsAsTold(const ToldItem& told, const QStringList& f) {
+    return told.times && (f.size() < 10 || told.description) && Fits(told, f);
+}
+
 // The readings a record leaves: in each, every item it may tell of taken in
 // turn. Where no reading has an item it may tell of, the records left this
 // workstation's sight (a writer that recorded nothing): a deletion may then
@@ -236,9 +242,16 @@ QList<Reading> ApplyRecord(const QList<Reading>& readings, const QStringList& f,
         if (!next.contains(reading)) next.append(std::move(reading));
     };
     for (const Reading& reading : readings) {
+        // A change is of an item it fits as told where there is one: another
+        // whose values changed unrecorded holds the same only by chance, and
+        // taken for it, it would leave the one told in the form it had.
+        const bool asTold =
+            !deletion && std::any_of(reading.cbegin(), reading.cend(),
+                                     [&f](const ToldItem& told) { return FitsAsTold(told, f); });
         bool took = false;
         for (qsizetype i = 0; i < reading.size(); ++i) {
             if (anyFits && !Fits(reading[i], f)) continue;
+            if (asTold && !FitsAsTold(reading[i], f)) continue;
             if (!anyFits && !deletion) break;
             Reading taken = reading;
             took = true;
@@ -330,18 +343,42 @@ DayLeft DayLeftByRecords(const QString& dayLine, const QStringList& records, con
     for (const Reading& reading : readings)
         for (const ToldItem& item : reading)
             out.untold = out.untold || item.changed || !left.contains(item.item);
+    // The items told of since go back in their forms as the readings leave
+    // them. Where readings differ, a form one of them gives an item may be
+    // another item's in the next (one item twice, another lost): only the
+    // forms every reading gives go back, each as often as every reading gives it.
+    const auto formIn = [&](const Reading& reading, int i) {
+        const auto item = std::find_if(reading.cbegin(), reading.cend(),
+                                       [i](const ToldItem& told) { return told.item == i; });
+        return ItemOfRecord(item->last, kindNames).value_or(QString());
+    };
+    const auto formsIn = [&](const Reading& reading) {
+        QHash<QString, int> forms;
+        for (const int i : std::as_const(left))
+            if (i >= items.size()) ++forms[formIn(reading, i)];
+        return forms;
+    };
+    QHash<QString, int> given = formsIn(readings.first());
+    for (const Reading& reading : readings.mid(1)) {
+        const QHash<QString, int> there = formsIn(reading);
+        for (auto it = given.begin(); it != given.end(); ++it) {
+            out.untold = out.untold || there.value(it.key()) != it.value();
+            it.value() = std::min(it.value(), there.value(it.key()));
+        }
+    }
     QString value;
     for (const int i : std::as_const(left)) {
         if (i < items.size()) {
             value += items[i].kind + items[i].from + items[i].to + items[i].description + u'#';
             continue;
         }
-        const ToldItem& item = *std::find_if(readings.first().cbegin(), readings.first().cend(),
-                                             [i](const ToldItem& told) { return told.item == i; });
-        if (const std::optional<QString> made = ItemOfRecord(item.last, kindNames))
-            value += *made;
-        else
+        const QString form = formIn(readings.first(), i);
+        if (form.isEmpty() || given[form] == 0) {
             out.untold = true;
+            continue;
+        }
+        --given[form];
+        value += form;
     }
     if (!value.isEmpty()) out.line = dayLine.left(eq + 1) + value;
     return out;

@@ -93,6 +93,36 @@ QString RecordedMonthEnd(const QDate& month) {
     return QString::asprintf(".%2.2i.%2.2i#", month.month(), month.year() % 100);
 }
 
+// The lines of a history that may be records of the month whose date field
+// ends with monthEnd: what a look at the month keeps of it.
+QStringList MonthPartOf(const QStringList& lines, const QString& monthEnd) {
+    QStringList part;
+    for (const QString& line : lines)
+        if (line.contains(monthEnd)) part << line;
+    return part;
+}
+
+// A history's lines as its file now is (now), taken from its whole read
+// where that was of the same file; Missing only for one never seen here.
+HistoryRead ReadLinesAsSeen(CoreSession& session, const QString& path, const std::optional<FileIdentity>& now,
+                            StringList& lines, std::optional<FileIdentity>& file) {
+    const MonthJudgeMemory& memory = Memory(session);
+    bool missing = false;
+    bool read = true;
+    // A history read whole as it is now (today's, above all) is not read again.
+    if (const auto whole = memory.reads.constFind(path);
+        now && whole != memory.reads.cend() && whole->file == now) {
+        lines = StringList(whole->lines);
+        file = now;
+    } else {
+        read = ReadDataOnce(session, path, lines, missing, nullptr, &file);
+    }
+    if (read && AgreesWithSeen(session, path, &lines.Lines())) return HistoryRead::Read;
+    if (!read && missing)
+        return AgreesWithSeen(session, path, nullptr) ? HistoryRead::Missing : HistoryRead::NotAsSeen;
+    return HistoryRead::NotAsSeen;  // unreadable, damaged or shorter: no evidence
+}
+
 // A history's records of one month, kept apart from ReadHistory's whole
 // reads: a history far from a month holds few of its records, and a look at
 // many such histories keeps only those.
@@ -101,29 +131,14 @@ HistoryRead ReadMonthPart(CoreSession& session, const QString& path, const QStri
     MonthJudgeMemory& memory = Memory(session);
     const QString key = path + u'|' + monthEnd;
     if (const std::optional<FileIdentity> now = IdentityOfPath(path); !now || now != memory.parts[key].file) {
-        bool missing = false;
         StringList lines;
         std::optional<FileIdentity> file;
-        // A history read whole as it is now (today's, above all) is not read again.
-        bool read = true;
-        if (const auto whole = memory.reads.constFind(path);
-            now && whole != memory.reads.cend() && whole->file == now) {
-            lines = StringList(whole->lines);
-            file = now;
-        } else {
-            read = ReadDataOnce(session, path, lines, missing, nullptr, &file);
-        }
-        if (!read || !AgreesWithSeen(session, path, &lines.Lines())) {
+        if (const HistoryRead verdict = ReadLinesAsSeen(session, path, now, lines, file);
+            verdict != HistoryRead::Read) {
             memory.parts.remove(key);
-            if (!read && missing)
-                return AgreesWithSeen(session, path, nullptr) ? HistoryRead::Missing : HistoryRead::NotAsSeen;
-            return HistoryRead::NotAsSeen;  // unreadable, damaged or shorter: no evidence
+            return verdict;
         }
-        MonthJudgeMemory::Part& kept = memory.parts[key];
-        kept.file = file;
-        kept.lines.clear();
-        for (const QString& line : lines.Lines())
-            if (line.contains(monthEnd)) kept.lines << line;
+        memory.parts[key] = {file, MonthPartOf(lines.Lines(), monthEnd)};
     }
     *part = &memory.parts[key].lines;
     return HistoryRead::Read;
@@ -149,11 +164,26 @@ bool RecordsOfMonthIn(CoreSession& session, const QDate& month, const QList<QDat
     return true;
 }
 
-// The months first..last.
-QList<QDate> MonthsFromTo(QDate first, const QDate& last) {
-    QList<QDate> months;
-    for (; first.isValid() && first <= last; first = first.addMonths(1)) months << first;
-    return months;
+// The month a record's date field ("DD.MM.YY") names, as YY * 100 + MM; -1
+// for a record of no day (a recurring appointment's, or no record at all).
+int RecordedMonthOf(QStringView record) {
+    // code, time, user, password, source, employee, date, ...: a look at
+    // every record of ten years, so one pass over the fields before it.
+    qsizetype at = 0;
+    for (int fields = 0; at < record.size() && fields < 6; ++at)
+        if (record[at] == u'#') ++fields;
+    const QStringView date = record.mid(at);
+    if (date.size() < 9 || date[2] != u'.' || date[5] != u'.' || date[8] != u'#') return -1;
+    int number = 0;
+    for (const qsizetype i : {6, 7, 3, 4}) {
+        if (!date[i].isDigit()) return -1;
+        number = number * 10 + date[i].digitValue();
+    }
+    return number;
+}
+
+int RecordedMonthOf(const QDate& month) {
+    return month.year() % 100 * 100 + month.month();
 }
 
 // The months of every change history in the data folder, in order: a
@@ -171,19 +201,73 @@ QList<QDate> MonthsOfEveryHistory(CoreSession& session) {
     return months;
 }
 
-// Every record of month: a record goes into the history of the month it was
-// made in, so they stand in the histories around the month and, for a few
-// (its removal, a day cleared or left out years later), in every month's
-// since up to today. A month more than a year ahead has none around it yet:
-// its records stand in the histories of the year up to today, where every
-// workstation that looked at it lately reads them.
+// Where the records of month lie: of every history in the data folder (and
+// every one met here before, gone or not), those that hold a record of it,
+// in order. A record goes into the history of the month it was made in, and
+// a month's are made whenever its days are planned, changed or removed:
+// years before it, or years after. A history is looked through only when its
+// file is not the one looked through before, and the month's records met on
+// the way are kept for RecordsOfMonthIn. False with the path of a history not
+// as seen that held records of the month or may have gained some (today's).
+// recent: whether the folder keeps histories of late (one of the year before
+// today or before the month, up to today): where it keeps none and none
+// holds the month's records, the journal tells what changed.
+bool HistoriesHolding(CoreSession& session, const QDate& month, const QDate& today, QList<QDate>& holding,
+                      bool& recent, QString& notAsSeen) {
+    MonthJudgeMemory& memory = Memory(session);
+    const QString monthEnd = RecordedMonthEnd(month);
+    const int wanted = RecordedMonthOf(month);
+    QList<QDate> histories = MonthsOfEveryHistory(session);
+    for (auto it = memory.holdings.cbegin(); it != memory.holdings.cend(); ++it)
+        histories << MonthOfFile(it.key());
+    histories << today;
+    std::sort(histories.begin(), histories.end());
+    histories.erase(std::unique(histories.begin(), histories.end()), histories.end());
+    const QDate since = std::min(month, today).addMonths(-12);
+    for (const QDate& history : histories) {
+        const QString path = HistoryFilePath(session, history.year(), history.month());
+        const std::optional<FileIdentity> now = IdentityOfPath(path);
+        recent = recent || (now && history >= since && history <= today);
+        const auto known = memory.holdings.constFind(path);
+        if (now && known != memory.holdings.cend() && known->file == now) {
+            if (known->months.contains(wanted)) holding << history;
+            continue;
+        }
+        StringList lines;
+        std::optional<FileIdentity> file;
+        const HistoryRead verdict = ReadLinesAsSeen(session, path, now, lines, file);
+        if (verdict == HistoryRead::Missing) {
+            memory.holdings.remove(path);  // never seen here, gone: nothing of it counted
+            continue;
+        }
+        if (verdict == HistoryRead::NotAsSeen) {
+            // Its records of the month may be lost.
+            if (known == memory.holdings.cend() || known->months.contains(wanted) || history == today) {
+                notAsSeen = path;
+                return false;
+            }
+            continue;
+        }
+        MonthJudgeMemory::Holding& holds = memory.holdings[path];
+        holds.file = file;
+        holds.months.clear();
+        for (const QString& line : lines.Lines())
+            if (const int of = RecordedMonthOf(line); of >= 0) holds.months.insert(of);
+        if (!holds.months.contains(wanted)) continue;
+        holding << history;
+        memory.parts[path + u'|' + monthEnd] = {file, MonthPartOf(lines.Lines(), monthEnd)};
+    }
+    return true;
+}
+
+// Every record of month, in whichever history it stands: those of a month
+// planned years ahead stand in the histories of the months it was planned
+// in, those of its removal or of a day left out years later in theirs.
 bool EveryRecordOfMonth(CoreSession& session, const QDate& month, const QDate& today, QStringList& records,
                         bool& historyKept, QString& notAsSeen) {
-    const QDate last = std::min(today, month.addMonths(24));
-    return RecordsOfMonths(session, std::min(month, today).addMonths(-12), last, nullptr, records,
-                           historyKept, notAsSeen) &&
-           RecordsOfMonthIn(session, month, MonthsFromTo(last.addMonths(1), today), records, historyKept,
-                            notAsSeen);
+    QList<QDate> holding;
+    return HistoriesHolding(session, month, today, holding, historyKept, notAsSeen) &&
+           RecordsOfMonthIn(session, month, holding, records, historyKept, notAsSeen);
 }
 
 // The day keys (lower case) the change journal gained since the mark: where
@@ -353,8 +437,7 @@ bool RecordsTellMonthRemoved(CoreSession& session, const QString& path, const QS
     QStringList records;
     bool historyKept = false;
     QString notAsSeen;
-    if (!RecordsOfMonthIn(session, month, MonthsOfEveryHistory(session), records, historyKept, notAsSeen))
-        return false;
+    if (!EveryRecordOfMonth(session, month, today, records, historyKept, notAsSeen)) return false;
     // Otherwise every record of the month counts: none may leave a day with items.
     if (!sinceMark && !RecordedDaysWithItems({}, records, month.year(), month.month()).isEmpty())
         return false;

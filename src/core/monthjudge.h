@@ -147,6 +147,14 @@ struct MonthJudgeMemory {
         QStringList lines;
     };
     QHash<QString, Part> parts;
+    // The months a history holds records of (YY * 100 + MM, as a record's
+    // date names them), as its file was when looked through: where a month's
+    // records lie, so that judging it reads only the histories holding some.
+    struct Holding {
+        std::optional<FileIdentity> file;
+        QSet<int> months;
+    };
+    QHash<QString, Holding> holdings;
 };
 
 MonthJudgeMemory& JudgeMemory(CoreSession& session);

@@ -982,6 +982,16 @@ TEST_F(MonthHolds, KeepingTheHeldMonthFollowsEachItemThroughItsChanges) {
            {{kRecordDeleted, QStringLiteral("E16001700Termin#")}}}},
          QStringLiteral("E08000900Kunde#"),
          true},
+        {"one entered and moved and renamed, another entered and renamed",
+         QStringLiteral("E08000900Kunde#"),
+         {{QStringLiteral("E08000900Kunde#E10001100Wartung#E14001500Lager#"),
+           {{kRecordNew, QStringLiteral("E10001100Wartung#E14001500Lager#")}}},
+          {QStringLiteral("E08000900Kunde#E12001300Wartung Nord#E14001500Lager#"),
+           {{renamed, QStringLiteral("E10001100Wartung#")}}},
+          {QStringLiteral("E08000900Kunde#E12001300Wartung Nord#E14001500Lager Süd#"),
+           {{ChangedRecordCode(false, false, true, false), QStringLiteral("E14001500Lager#")}}}},
+         QStringLiteral("E08000900Kunde#E10001100Wartung#E14001500Lager#"),
+         true},
         {"one entered, then moved",
          QStringLiteral("E08000900Kunde#"),
          {{QStringLiteral("E08000900Kunde#E14001500Wartung#"),
@@ -1792,5 +1802,74 @@ TEST_F(MonthHolds, ADayLeftOutOfAMonthYearsBackIsADeletionToEveryWorkstation) {
             stored << later;
             EXPECT_EQ(LinesNow(DataPath(monthFile)), stored);
         }
+    }
+}
+
+// Days planned more than a year ahead (a course, a year's vacation plan) and
+// dropped from a sync tool's copy of their month: a workstation that never
+// read the month finds them in the history of the month they were entered
+// in, however long before the month or today that was. It is asked, and its
+// "Nein" stores nothing; with the copy whole again it stores, nothing asked.
+TEST_F(MonthHolds, DaysEnteredMoreThanAYearBeforeCountForAWorkstationThatNeverReadTheMonth) {
+    const auto show = [this](const QDate& month) {
+        session().view.shownYear = month.year();
+        session().view.shownMonth = month.month();
+        session().shownMonth.monthEntries.Clear();
+        ComputeMonthLayout(session(), DateCaptions::Keep);
+        return !RereadMonth(session(), false);
+    };
+    // Today is 12.03.2024.
+    const struct {
+        QDate month, enteredOn;
+    } cases[] = {
+        {QDate(2024, 5, 1), QDate(2023, 1, 10)},  {QDate(2024, 4, 1), QDate(2022, 11, 10)},
+        {QDate(2027, 3, 1), QDate(2023, 1, 10)},  {QDate(2019, 3, 1), QDate(2018, 1, 10)},
+        {QDate(2019, 2, 1), QDate(2017, 12, 10)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.month.toString(QStringLiteral("MM.yyyy")) + QStringLiteral(", entered ") +
+                      c.enteredOn.toString(QStringLiteral("MM.yyyy")))
+                         .toStdString());
+        const QString prefix = c.month.toString(QStringLiteral("yyyyMM"));
+        const QString monthFile = QStringLiteral("dv") + prefix + QStringLiteral(".vld");
+        QStringList days;
+        for (const QString& line : OthersDays().mid(0, 5)) days << QString(line).replace(0, 6, prefix);
+        OthersEnteredAnew({}, [&] {
+            Clock::SetFixed(QDateTime(c.enteredOn, QTime(9, 0)));
+            session().view.todayYear = c.enteredOn.year();
+            session().view.todayMonth = c.enteredOn.month();
+            session().view.todayDay = c.enteredOn.day();
+            return show(c.month) && EnterDays(days);
+        });
+        ASSERT_EQ(LinesNow(DataPath(monthFile)), days);
+        // The tool's copy lacks the second and the fourth day.
+        const QByteArray whole = ReadRaw(monthFile);
+        QList<QByteArray> kept = whole.split('\n');
+        kept.removeAt(3);
+        kept.removeAt(1);
+        const QByteArray cut = kept.join('\n');
+        OverwriteInOtherProcess(DataPath(monthFile), cut);
+
+        StartAsWorkstation(QStringLiteral("PC-B"));
+        ASSERT_TRUE(show(c.month));
+        const QString mine = prefix + QStringLiteral("15AB=E08000900neu#");
+        ScriptedTalk no(false);
+        EXPECT_EQ(EnterDayAnswering(mine, no), 0);
+        ASSERT_EQ(no.asked.size(), 1);
+        for (const int i : {1, 3}) {
+            const QString& day = days[i];
+            const QString named = KeyOf(day).mid(8) + QStringLiteral(" am ") + day.mid(6, 2) + u'.' +
+                                  day.mid(4, 2) + u'.' + day.mid(2, 2);
+            EXPECT_TRUE(no.asked[0].contains(named)) << no.asked[0].toStdString();
+        }
+        EXPECT_EQ(ReadRaw(monthFile), cut);
+
+        // The copy whole again, the poll shows it.
+        OverwriteInOtherProcess(DataPath(monthFile), whole);
+        (void)RereadMonthIfChanged(session(), false);
+        ScriptedTalk yes(true);
+        EXPECT_EQ(EnterDayAnswering(mine, yes), 1) << RefusalText(lastRefusal).toStdString();
+        EXPECT_EQ(yes.asked, QStringList());
+        EXPECT_EQ(LinesNow(DataPath(monthFile)), days + QStringList{mine});
     }
 }

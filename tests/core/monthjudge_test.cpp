@@ -476,11 +476,14 @@ TEST(MonthJudgeModel, RefusesExactlyTheMonthsLackingWhatWasStoredAndNotDeleted) 
     // Under the sanitizers a judgement costs about a hundred times as much:
     // there a share of each shape runs, the whole in every other build.
     constexpr int kShare = kSanitizedBuild ? 40 : 1;
+    // Other sequences than these: VELORIN_MODEL_FIRST_SEED=<first seed>.
+    const int firstSeed = std::max(1, qEnvironmentVariableIntValue("VELORIN_MODEL_FIRST_SEED"));
     for (const auto& shape : shapes) {
         SCOPED_TRACE(testing::Message()
                      << shape.days << " days, " << shape.workstations << " workstations, " << shape.steps
                      << " steps" << (shape.enterAgain ? ", deleted items entered again" : ""));
-        for (int seed = 1; seed <= shape.sequences / kShare && !testing::Test::HasFailure(); ++seed) {
+        for (int seed = firstSeed;
+             seed < firstSeed + shape.sequences / kShare && !testing::Test::HasFailure(); ++seed) {
             SCOPED_TRACE(seed);
             SharedMonthModel model(unsigned(seed), shape.days, shape.enterAgain);
             for (int step = 0; step < shape.steps && !testing::Test::HasFailure(); ++step) {
