@@ -130,6 +130,7 @@ TMainForm::TMainForm(Session& session, QWidget* parent) : QMainWindow(parent), s
 
     session_.about.buildText = BuildCaptionText(__DATE__, __TIME__, QString::fromLatin1(kModuleCode));
     ReadCipherSettings(session_.cipher);
+    session_.planner.quickEntryTalk = MessageBoxTalk();
     QCoreApplication::setApplicationName(ApplicationTitle());
     setWindowTitle(ApplicationTitle());
 

@@ -279,6 +279,8 @@ int IndexOfKey(const StringList& lines, const QString& key, const DayChange& cha
 }
 
 bool ApplyDayLine(StringList& entries, const DayChange& change, AppliedChange& applied) {
+    // A month kept changes no day.
+    if (change.key.isEmpty()) return false;
     if (const int i = IndexOfKey(entries, change.key, change); i >= 0)
         applied.before = entries.ValueFromIndex(i);
     bool removed = false;
@@ -446,17 +448,27 @@ QString KeepHeldMonthQuestion() {
     return QStringLiteral("\n\nMonat dieses Arbeitsplatzes behalten und mit allen Zeilen speichern?");
 }
 
-QString KeepHeldMonthWithoutDaysQuestion(bool eventLogKept) {
+QString KeepMonthWithRecordedDaysQuestion(const QStringList& untold, const QStringList& leftOut,
+                                          bool eventLogKept) {
+    QString text = QStringLiteral("\n\n");
+    if (!untold.isEmpty())
+        text += QStringLiteral(
+                    "An folgenden Tagen sagt die Änderungshistorie nicht sicher, wie die Termine jetzt "
+                    "lauten: %1. Sie werden so eingefügt, wie sie zuletzt vermerkt wurden; bitte prüfen Sie "
+                    "diese Tage danach.\n\n")
+                    .arg(untold.join(QStringLiteral(", ")));
+    if (!leftOut.isEmpty())
+        text += QStringLiteral(
+                    "Für folgende Tage kann die Änderungshistorie die Termine nicht angeben: %1. Sie werden "
+                    "weggelassen.\n\n")
+                    .arg(leftOut.join(QStringLiteral(", ")));
     // The event log is written only where it is switched on; the question
     // promises no line that will not be there.
-    return QStringLiteral(
-               "\n\nDie genannten Termine stehen nur noch in der Änderungshistorie. Den vollständigen Monat "
-               "finden Sie womöglich noch unter den früheren Versionen des Synchronisationsprogramms oder in "
-               "den Sicherungsordnern der Datensicherung.\n\n"
-               "Monat so speichern, wie dieser Arbeitsplatz ihn hat, und die genannten Termine weglassen? "
-               "Ihr "
-               "Weglassen wird in der Änderungshistorie%1 vermerkt.")
-        .arg(eventLogKept ? QStringLiteral(" und im Ereignisprotokoll") : QString());
+    return text + QStringLiteral(
+                      "Monat speichern und die genannten Termine so einfügen, wie die Änderungshistorie sie "
+                      "zuletzt vermerkt? Was eingefügt oder weggelassen wird, wird in der "
+                      "Änderungshistorie%1 vermerkt.")
+                      .arg(eventLogKept ? QStringLiteral(" und im Ereignisprotokoll") : QString());
 }
 
 namespace {
@@ -474,29 +486,39 @@ Refusal ReadMonthToSave(AppointmentsLayer& session, const MonthNames& month, con
         ReloadMonth(session, month, false, cloud ? MonthReload::Always : MonthReload::ForUpdate, held);
     const int lost = LinesLostWithoutRecord(reread);
     const QStringList days = DaysOnlyRecorded(reread);
-    // Days only the records tell of can be left out only where the records
+    // Days only the records tell of are put back only where the records
     // can say so: cloud mode keeps none in the data folder.
-    if ((lost > 0 || (!days.isEmpty() && !cloud)) && talk && talk->confirm) {
-        const bool withoutDays = !days.isEmpty();
-        const bool keep = talk->confirm(
-            RefusalText(reread) +
-            (withoutDays ? KeepHeldMonthWithoutDaysQuestion(session.eventLogSwitches.CBoxTermProto)
-                         : KeepHeldMonthQuestion()));
+    if (MayKeepMonth(session, reread) && talk && talk->confirm) {
+        const bool withDays = !days.isEmpty();
+        const DaysByRecords told = withDays ? DaysAsRecorded(session, month.filePath, days,
+                                                             session.employeeLists.allEmployees.Lines())
+                                            : DaysByRecords{};
+        const bool keep =
+            talk->confirm(RefusalTextBeforeKeeping(reread) +
+                          (withDays ? KeepMonthWithRecordedDaysQuestion(
+                                          told.untold, told.leftOut, session.eventLogSwitches.CBoxTermProto)
+                                    : KeepHeldMonthQuestion()));
         LogEvent(session, month.fileName + QStringLiteral(" -") + QString::number(lost) +
                               (lost == 1 ? QStringLiteral(" Zeile: ") : QStringLiteral(" Zeilen: ")) +
                               (keep ? QStringLiteral("Monat behalten") : QStringLiteral("nicht behalten")));
         declined = !keep;
         if (declined) return {};
         // One event a day: the log keeps 40 characters of each.
-        daysUntold = DaysPutBackUntold(reread);
+        daysUntold = DaysPutBackUntold(reread) + told.untold;
         for (const QString& day : std::as_const(daysUntold))
             LogEvent(session, QStringLiteral("ungeklärt: ") + day);
-        if (withoutDays) {
-            for (const QString& day : days) LogEvent(session, QStringLiteral("weggelassen: ") + day);
-            daysLeftOut = days;
-        }
-        held = withoutDays ? HeldLines::KeptWithoutDays : HeldLines::Kept;
+        for (const QString& day : days)
+            if (!told.untold.contains(day) && !told.leftOut.contains(day))
+                LogEvent(session, QStringLiteral("eingefügt: ") + day);
+        for (const QString& day : told.leftOut) LogEvent(session, QStringLiteral("weggelassen: ") + day);
+        daysLeftOut = told.leftOut;
+        held = withDays ? HeldLines::KeptWithoutDays : HeldLines::Kept;
         reread = ReloadMonth(session, month, false, MonthReload::ForUpdate, held);
+        // A day another workstation stored meanwhile stays as it stored it.
+        if (!reread)
+            for (const QString& line : told.lines)
+                if (session.shownMonth.monthEntries.IndexOfExactName(line.left(line.indexOf(u'='))) < 0)
+                    session.shownMonth.monthEntries.Add(line);
     }
     return reread;
 }
@@ -724,11 +746,25 @@ DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change, con
         LogEvent(session, QStringLiteral("termneu GetFileAttrEx Rückgabewert=0"));
     else
         session.poll.monthFileSeenTime = timeText;
-    LogEvent(session, QString::asprintf("E%-4.4i - ", savedLineCount) + change.key.left(8) +
-                          QString::asprintf(" %-2.2i ", change.itemCount) +
-                          CutEmployeeKey(DayKeyEmployee(change.key)));
+    if (!change.key.isEmpty())
+        LogEvent(session, QString::asprintf("E%-4.4i - ", savedLineCount) + change.key.left(8) +
+                              QString::asprintf(" %-2.2i ", change.itemCount) +
+                              CutEmployeeKey(DayKeyEmployee(change.key)));
     session.workstation.monthShowsOnlyVacation = false;
     return save;
+}
+
+bool MayKeepMonth(const AppointmentsLayer& session, const Refusal& lacking) {
+    return LinesLostWithoutRecord(lacking) > 0 ||
+           (!DaysOnlyRecorded(lacking).isEmpty() && !session.folderSettings.cloudMode);
+}
+
+bool AsksToKeepMonthFirst(const AppointmentsLayer& session, const Refusal& lacking, const UserTalk* talk) {
+    return talk && talk->confirm && !session.folderSettings.cloudMode && MayKeepMonth(session, lacking);
+}
+
+DaySaveOutcome KeepLackingMonth(AppointmentsLayer& session, const UserTalk& talk) {
+    return StoreDay(session, DayChange{}, &talk);
 }
 
 Refusal RereadMonthIfChanged(AppointmentsLayer& session, bool waitForLock) {

@@ -96,21 +96,39 @@ struct [[nodiscard]] DaySaveOutcome {
 // the user is asked (KeepHeldMonthQuestion after the refusal's text) whether
 // to keep the month as this workstation holds it: "Ja" stores it with those
 // lines put back, "Nein" stores nothing and tells nothing more. Either answer
-// goes into the event log.
+// goes into the event log. So too for a month lacking days only the records
+// tell of (KeepMonthWithRecordedDaysQuestion), held here or not: "Ja" puts
+// them back as the records leave them.
 DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change, const UserTalk* talk = nullptr);
 // The moments of a day save a test can stop a process at, as a kill or a
 // crash would: MonthWritten, the month written and its records not yet.
 enum class DaySaveStep { MonthWritten };
+// Where the shown month's file lacks what it must hold (lacking: the
+// Incomplete refusal of its read), whether the user may keep the month:
+// lines this workstation holds, or days only the records tell of (not in
+// cloud mode, which keeps no records in the data folder).
+bool MayKeepMonth(const AppointmentsLayer& session, const Refusal& lacking);
+// Whether a writer that is to change a day of the shown month, lacking as
+// MayKeepMonth's, asks the user first with KeepLackingMonth: talk can ask,
+// and the month, not change files (cloud mode), is written.
+bool AsksToKeepMonthFirst(const AppointmentsLayer& session, const Refusal& lacking, const UserTalk* talk);
+// StoreDay's question and keeping with no day changed: "Ja" stores the shown
+// month as this workstation and the records leave it; "Nein" stores nothing
+// and tells nothing (not Stored, no refusal).
+DaySaveOutcome KeepLackingMonth(AppointmentsLayer& session, const UserTalk& talk);
 // Called at each step; nothing is set in the program.
 void SetDaySaveStepHook(std::function<void(DaySaveStep)> hook);
 
 // What the user is asked after the text of a month refused for lines lost
 // without a record.
 QString KeepHeldMonthQuestion();
-// The same where the month also lacks days only the change records tell of:
-// "Ja" stores the month as held here with those days left out; it names the
-// event log only where that is kept.
-QString KeepHeldMonthWithoutDaysQuestion(bool eventLogKept);
+// The same where the month lacks days only the change records tell of,
+// whether or not this workstation holds them: "Ja" stores the month with
+// those days as the records leave them, naming the days whose present form
+// they cannot tell (untold) and those they give nothing of (leftOut); it
+// names the event log only where that is kept.
+QString KeepMonthWithRecordedDaysQuestion(const QStringList& untold, const QStringList& leftOut,
+                                          bool eventLogKept);
 // What to do about a month's file a sync tool moved away for the moment:
 // saving, the appointment was not stored; otherwise what was asked for is
 // to be tried again.

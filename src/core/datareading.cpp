@@ -96,7 +96,8 @@ struct Judgement {
     // Days put back (unrecorded) with an item whose present form the records cannot tell.
     QStringList untoldDays;
     // Only lines held here are lacking: keeping the held month makes it whole.
-    // withoutDays: the user chose to leave out the days only the records tell.
+    // withoutDays: the user chose to store the month with the days only the
+    // records tell as they leave them; the save puts those back, not the read.
     bool Keepable(bool withoutDays) const {
         return history.isEmpty() && (withoutDays ? !unrecorded.isEmpty() || !recordedDays.isEmpty()
                                                  : !unrecorded.isEmpty() && recordedDays.isEmpty());
@@ -150,7 +151,7 @@ enum class ReadFor {
     Looking,                 // a look at a month: one read, nothing taken that lost what was seen
     Update,                  // a writer's re-read under the lock: read again while it lost what was seen
     KeepingHeld,             // as Update, with the lines lost without a record put back
-    KeepingHeldWithoutDays,  // as KeepingHeld, the days only records tell left out
+    KeepingHeldWithoutDays,  // as KeepingHeld, the days only records tell no reason to refuse
 };
 
 Refusal NotWhole(const QString& path, const Judgement& judged) {

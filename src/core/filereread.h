@@ -52,8 +52,9 @@ enum class Reread { Read, NotWhole, Failed };
 // lines lost at its end without a record of their deletion are no reason to
 // refuse; they are put back after the lines read (the user chose to keep
 // this workstation's month).
-// KeptWithoutDays: the same, and days only the records tell of are left out
-// (the user chose to store the month as this workstation holds it).
+// KeptWithoutDays: the same, and days only the records tell of are no reason
+// to refuse either (the user chose to store the month with them as the
+// records leave them: the save puts them back).
 enum class HeldLines { Refused, Kept, KeptWithoutDays };
 [[nodiscard]] Refusal RereadToSave(CoreSession& session, const QString& path, StringList& list,
                                    HeldLines held, bool mustExist);
@@ -67,6 +68,10 @@ enum class HeldLines { Refused, Kept, KeptWithoutDays };
 // The days ("<employee> am DD.MM.YY") a month refused as Incomplete lacks
 // that only the change records tell of.
 [[nodiscard]] QStringList DaysOnlyRecorded(const Refusal& refusal);
+// The text of a month refused as Incomplete before the question whether to
+// keep the month: it names that choice, which RefusalText leaves to the
+// windows that can keep one (a box that tells it has no button for it).
+[[nodiscard]] QString RefusalTextBeforeKeeping(const Refusal& refusal);
 // The days ("<employee> am DD.MM.YY") keeping the month held here puts back
 // with an item whose present form the change records cannot tell.
 [[nodiscard]] QStringList DaysPutBackUntold(const Refusal& refusal);

@@ -11,6 +11,7 @@
 #include "core/coresession.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
+#include "core/textcut.h"
 #include "platform/clock.h"
 
 namespace {
@@ -313,6 +314,29 @@ QString ShownDay(const QString& name) {
     return name.left(hash) + QStringLiteral(" am ") + name.mid(hash + 1);
 }
 
+QStringList KindNamesInUse(CoreSession& session) {
+    QStringList kindNames;
+    for (int kind = 1; kind <= kKindsInUse; ++kind) kindNames << KindName(session.folderSettings, kind - 1);
+    return kindNames;
+}
+
+// The day key of a day's record name, "<employee>#DD.MM.YY": a record holds
+// the employee's key cut, so a cut one is the one key that cuts to it; none
+// where keys cut to it.
+QString DayKeyOfName(const QString& name, int year, const QStringList& employeeKeys) {
+    const qsizetype hash = name.lastIndexOf(u'#');
+    const QString employee = name.left(hash), date = name.mid(hash + 1);
+    QString key = employee;
+    if (CharacterCount(employee) >= kEmployeeKeyLength) {
+        QStringList keys;
+        for (const QString& each : employeeKeys)
+            if (CutEmployeeKey(each) == employee) keys << each;
+        if (keys.size() > 1) return {};
+        if (keys.size() == 1) key = keys.first();
+    }
+    return QString::asprintf("%4.4i", year) + date.mid(3, 2) + date.left(2) + key;
+}
+
 }  // namespace
 
 Refusal HistoryNotAsSeen(const QString& historyPath) {
@@ -377,10 +401,8 @@ MonthVerdict JudgeMonth(CoreSession& session, const QString& path, const QString
         if (!mark || mark->year == 0) return verdict;
         journalled = JournalledSince(session, *mark);
     }
-    QStringList kindNames;
-    for (int kind = 1; kind <= kKindsInUse; ++kind) kindNames << KindName(session.folderSettings, kind - 1);
     return JudgeDayLines(held, sinceMark || !historyKept, records, now, month.year(), month.month(),
-                         kindNames, journalled);
+                         KindNamesInUse(session), journalled);
 }
 
 MonthVerdict JudgeDayLines(const QStringList& held, bool sinceLook, const QStringList& records,
@@ -465,6 +487,34 @@ QStringList RecordsLeavingOutDays(CoreSession& session, const QString& path, con
     // records since up to today's history.
     if (!EveryRecordOfMonth(session, month, today, records, historyKept, notAsSeen)) return {};
     return RecordsDeletingWhatIsLeft(session, records, names, sourceCode);
+}
+
+DaysByRecords DaysAsRecorded(CoreSession& session, const QString& path, const QStringList& days,
+                             const QStringList& employeeKeys) {
+    DaysByRecords told;
+    const QDate month = MonthOfFile(path);
+    const QDate today(session.view.todayYear, session.view.todayMonth, 1);
+    QStringList records;
+    bool historyKept = false;
+    QString notAsSeen;
+    if (!month.isValid() || !today.isValid() ||
+        !EveryRecordOfMonth(session, month, today, records, historyKept, notAsSeen)) {
+        told.leftOut = days;
+        return told;
+    }
+    const QStringList kindNames = KindNamesInUse(session);
+    for (const QString& day : days) {
+        const QString key = DayKeyOfName(QString(day).replace(QStringLiteral(" am "), QStringLiteral("#")),
+                                         month.year(), employeeKeys);
+        const DayLeft left = key.isEmpty() ? DayLeft{} : DayLeftByRecords(key + u'=', records, kindNames);
+        if (left.line.isEmpty()) {
+            told.leftOut << day;
+            continue;
+        }
+        told.lines << left.line;
+        if (left.untold) told.untold << day;
+    }
+    return told;
 }
 
 namespace {

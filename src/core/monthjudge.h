@@ -85,6 +85,18 @@ bool RecordsTellMonthRemoved(CoreSession& session, const QString& path, const QS
 QStringList RecordsLeavingOutDays(CoreSession& session, const QString& path, const QStringList& days,
                                   const QString& sourceCode);
 
+// The day lines the records of the month of path give the days named
+// ("<employee> am DD.MM.YY", as MonthVerdict::recordedDays): every item
+// recorded new and not deleted, in its last recorded form. untold: the days
+// among them whose present form the records cannot tell; leftOut: those of
+// which they make no line (nor name one employee key, matched among
+// employeeKeys by the cut a record holds).
+struct DaysByRecords {
+    QStringList lines, untold, leftOut;
+};
+DaysByRecords DaysAsRecorded(CoreSession& session, const QString& path, const QStringList& days,
+                             const QStringList& employeeKeys);
+
 // For a month's extended descriptions: of the lines read here whole (seen,
 // read after mark), those lost at the end of now (its last line is one seen
 // and every line after it then is gone) with nothing recorded of their

@@ -91,12 +91,17 @@ QString LackingText(const QString& name, int lost, const QStringList& days, bool
                           "\n\nAußerdem fehlen ihr Termine, die laut Änderungshistorie gespeichert und nicht "
                           "wieder gelöscht wurden: %1.")
                           .arg(named);
+    // The records hold each of these items whole: they are the way on, not a backup.
     return QStringLiteral(
                "In der Datei %1 im Datenordner fehlen Termine, die laut Änderungshistorie gespeichert und "
-               "nicht wieder gelöscht wurden: %2. Sie wird nicht überschrieben.\n\n"
-               "Warten Sie, bis der Datenordner wieder vollständig ist, oder stellen Sie die Datei aus der "
-               "Datensicherung wieder her.")
-        .arg(name, named);
+               "nicht wieder gelöscht wurden: %2. Sie wird nicht überschrieben.\n\n%3")
+        .arg(name, named,
+             canKeep
+                 ? QStringLiteral("Warten Sie, bis der Datenordner wieder vollständig ist, oder fügen Sie "
+                                  "die Termine so ein, wie die Änderungshistorie sie vermerkt.")
+                 : QStringLiteral("Warten Sie, bis der Datenordner wieder vollständig ist. So, wie die "
+                                  "Änderungshistorie sie vermerkt, fügen Sie die Termine ein, indem Sie "
+                                  "im Terminplan einen Termin dieses Monats speichern."));
 }
 
 }  // namespace
@@ -126,7 +131,8 @@ QString RefusalText(const Refusal& refusal) {
                        "Die Datei kann aus einer Datensicherung wiederhergestellt werden.")
                 .arg(ShortName(refusal.path));
         case RefusalReason::Incomplete:
-            return IncompleteText(refusal, true);
+            // A box that tells this has no button to keep the month with.
+            return IncompleteText(refusal, false);
         case RefusalReason::WriteFailed:
             return QStringLiteral("Zugriffsfehler\n\nDatei %1 konnte nicht gespeichert werden [%2]")
                 .arg(ShortName(refusal.path), refusal.detail);
@@ -180,8 +186,11 @@ Refusal RefusalsMet::TakeFirst() {
 }
 
 QString RefusalTextWhereNoMonthIsKept(const Refusal& refusal) {
-    return refusal.reason == RefusalReason::Incomplete ? IncompleteText(refusal, false)
-                                                       : RefusalText(refusal);
+    return RefusalText(refusal);
+}
+
+QString RefusalTextBeforeKeeping(const Refusal& refusal) {
+    return refusal.reason == RefusalReason::Incomplete ? IncompleteText(refusal, true) : RefusalText(refusal);
 }
 
 namespace {

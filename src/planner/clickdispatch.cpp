@@ -39,13 +39,13 @@
 #include "staff/workstationsettings.h"
 
 std::vector<Refusal> PlannerClickActions::QuickFullDayEntry(PlannerLayer& session) {
-    return ::QuickFullDayEntry(session);
+    return ::QuickFullDayEntry(session, &session.planner.quickEntryTalk);
 }
 std::vector<Refusal> PlannerClickActions::ToggleSickDay(PlannerLayer& session) {
-    return ::ToggleSickDay(session);
+    return ::ToggleSickDay(session, &session.planner.quickEntryTalk);
 }
 std::vector<Refusal> PlannerClickActions::PasteClipboardAppointment(PlannerLayer& session, PasteMode mode) {
-    return PasteIntoDay(session, mode);
+    return PasteIntoDay(session, mode, &session.planner.quickEntryTalk);
 }
 Refusal PlannerClickActions::CutSelectedAppointment(PlannerLayer& session) {
     return ::CutSelectedAppointment(session);

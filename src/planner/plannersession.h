@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/upwardcalls.h"
+#include "core/usertalk.h"
 #include "planner/canvas.h"
 #include "planner/clickdispatch.h"
 #include "planner/daybar.h"
@@ -42,6 +43,9 @@ struct PlannerSession {
     UpwardSlot<ClickActions, PlannerClickActions> clickActions{"session.planner.clickActions"};
     // Connected by the windows at start-up; they belong to the run, not the folder.
     UpwardSlot<ClickWindows, IdleClickWindows> clickWindows{"session.planner.clickWindows"};
+    // What a quick entry asks the user, as the main window's message box
+    // answers it; nothing asked (and nothing kept) while none is set.
+    UserTalk quickEntryTalk;
     MainTimerCalls timerCalls;
     UpwardSlot<ContactCardWindow, IdleContactCardWindow> contactCard{"session.planner.contactCard"};
 };

@@ -12,6 +12,7 @@
 #include "appointments/extendeddescriptions.h"
 #include "appointments/monthfile.h"
 #include "core/changehistory.h"
+#include "core/filereread.h"
 #include "core/foldersettings.h"
 #include "core/mainlayout.h"
 #include "core/shownmonth.h"
@@ -132,8 +133,27 @@ Refusal Refused(const QString& text) {
 // the view repainted, the lock noted why when the user is to hear of it);
 // nothing is written then.
 bool DayUnchangedUnderLock(PlannerLayer& session, const std::optional<QString>& remembered,
-                           QuickDayLock& lock) {
-    if (Refusal r = RereadMonth(session, true)) {
+                           QuickDayLock& lock, const UserTalk* talk) {
+    Refusal r = RereadMonth(session, true);
+    // A month the user may keep is kept first, by the editor's question; the
+    // day is then compared with the month so stored. The save would refuse
+    // it, and a day the records hold and the month lacks, kept only by the
+    // save, would meet a change made without it.
+    if (const Refusal lacking = r || !talk || !talk->confirm
+                                    ? Refusal{}
+                                    : MonthLacking(session, MonthFilePath(session, session.view.shownYear,
+                                                                          session.view.shownMonth));
+        AsksToKeepMonthFirst(session, lacking, talk)) {
+        const DaySaveOutcome kept = KeepLackingMonth(session, *talk);
+        for (const Refusal& told : FinishDaySave(session, kept)) lock.Note(told);
+        if (!kept.Stored()) {
+            lock.Release();
+            FinishQuickAction(session, false);
+            return false;
+        }
+        r = RereadMonth(session, true);
+    }
+    if (r) {
         lock.Note(r);
         lock.Release();
         FinishQuickAction(session, false);
@@ -204,7 +224,7 @@ void PlannerQuickEntryRepaints::Repaint(PlannerLayer& session, QuickRepaint what
 }
 namespace {
 
-void FullDayEntry(PlannerLayer& session, QuickDayLock& lock) {
+void FullDayEntry(PlannerLayer& session, QuickDayLock& lock, const UserTalk* talk) {
     const std::optional<QString> before = OpenQuickAction(session);
     const QString value = ValueOf(before);
     int shape = kDayWithoutLine;
@@ -223,7 +243,7 @@ void FullDayEntry(PlannerLayer& session, QuickDayLock& lock) {
         FinishQuickAction(session, false);
         return;
     }
-    if (!DayUnchangedUnderLock(session, before, lock)) return;
+    if (!DayUnchangedUnderLock(session, before, lock, talk)) return;
 
     DayChange change = OwnChange(session, DayWriter::QuickFullDay, removal ? kRecordDeleted : kRecordNew,
                                  QStringLiteral("SE"), KindNameOfLetterInUse(session.folderSettings, kind),
@@ -234,7 +254,7 @@ void FullDayEntry(PlannerLayer& session, QuickDayLock& lock) {
     FinishQuickAction(session, SaveUnderLock(session, change, lock));
 }
 
-void SickDayToggle(PlannerLayer& session, QuickDayLock& lock) {
+void SickDayToggle(PlannerLayer& session, QuickDayLock& lock, const UserTalk* talk) {
     const std::optional<QString> before = OpenQuickAction(session);
     const int count = EntryCount(before);
     if (count >= MaxItemsPerDay) {
@@ -245,7 +265,7 @@ void SickDayToggle(PlannerLayer& session, QuickDayLock& lock) {
         FinishQuickAction(session, false);
         return;
     }
-    if (!DayUnchangedUnderLock(session, before, lock)) return;
+    if (!DayUnchangedUnderLock(session, before, lock, talk)) return;
 
     QStringList entries = EntriesOf(ValueOf(before));
     const qsizetype same = entries.indexOf(kSickEntry);
@@ -259,7 +279,7 @@ void SickDayToggle(PlannerLayer& session, QuickDayLock& lock) {
     FinishQuickAction(session, SaveEntries(session, entries, change, lock));
 }
 
-void Paste(PlannerLayer& session, PasteMode mode, QuickDayLock& lock) {
+void Paste(PlannerLayer& session, PasteMode mode, QuickDayLock& lock, const UserTalk* talk) {
     const bool removing = mode == PasteMode::Remove;
     const std::optional<QString> before = OpenQuickAction(session);
     const int count = EntryCount(before);
@@ -285,7 +305,7 @@ void Paste(PlannerLayer& session, PasteMode mode, QuickDayLock& lock) {
         FinishQuickAction(session, false);
         return;
     }
-    if (!DayUnchangedUnderLock(session, before, lock)) return;
+    if (!DayUnchangedUnderLock(session, before, lock, talk)) return;
 
     QStringList entries = EntriesOf(ValueOf(before));
     const QString stored = entry + u'#';
@@ -323,14 +343,14 @@ void Paste(PlannerLayer& session, PasteMode mode, QuickDayLock& lock) {
 
 }  // namespace
 
-std::vector<Refusal> QuickFullDayEntry(PlannerLayer& session) {
-    return RunQuickAction(session, [&](QuickDayLock& lock) { FullDayEntry(session, lock); });
+std::vector<Refusal> QuickFullDayEntry(PlannerLayer& session, const UserTalk* talk) {
+    return RunQuickAction(session, [&](QuickDayLock& lock) { FullDayEntry(session, lock, talk); });
 }
 
-std::vector<Refusal> ToggleSickDay(PlannerLayer& session) {
-    return RunQuickAction(session, [&](QuickDayLock& lock) { SickDayToggle(session, lock); });
+std::vector<Refusal> ToggleSickDay(PlannerLayer& session, const UserTalk* talk) {
+    return RunQuickAction(session, [&](QuickDayLock& lock) { SickDayToggle(session, lock, talk); });
 }
 
-std::vector<Refusal> PasteIntoDay(PlannerLayer& session, PasteMode mode) {
-    return RunQuickAction(session, [&](QuickDayLock& lock) { Paste(session, mode, lock); });
+std::vector<Refusal> PasteIntoDay(PlannerLayer& session, PasteMode mode, const UserTalk* talk) {
+    return RunQuickAction(session, [&](QuickDayLock& lock) { Paste(session, mode, lock, talk); });
 }

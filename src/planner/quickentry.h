@@ -16,18 +16,24 @@
 #include "core/refusal.h"
 
 struct PlannerLayer;
+struct UserTalk;
 
+// A month file found lacking what the records say it holds: with a talk
+// that can ask, the user is asked, as the one-time editor's save asks,
+// whether to store the month as the records and this workstation leave it
+// (KeepLackingMonth); the action then goes on, on the month so stored.
 // Right click: an all-day entry of the legend's quick kind on an empty day,
 // or removal of a day's single all-day G, U or K entry.
-[[nodiscard]] std::vector<Refusal> QuickFullDayEntry(PlannerLayer& session);
+[[nodiscard]] std::vector<Refusal> QuickFullDayEntry(PlannerLayer& session, const UserTalk* talk = nullptr);
 // Middle click: adds the all-day sick entry "K01150130#" or removes an identical one.
-[[nodiscard]] std::vector<Refusal> ToggleSickDay(PlannerLayer& session);
+[[nodiscard]] std::vector<Refusal> ToggleSickDay(PlannerLayer& session, const UserTalk* talk = nullptr);
 
 // Insert puts the clipboard's appointment into the day; Remove takes the
 // identical entry out of it (the cut, online deletions).
 enum class PasteMode { Insert, Remove };
 // Ctrl + left click and the cut.
-[[nodiscard]] std::vector<Refusal> PasteIntoDay(PlannerLayer& session, PasteMode mode);
+[[nodiscard]] std::vector<Refusal> PasteIntoDay(PlannerLayer& session, PasteMode mode,
+                                                const UserTalk* talk = nullptr);
 
 // The repaints a quick action asks for, in order: the month rows after the
 // vacation-only display was switched off, all rows of the current view, or

@@ -13,6 +13,7 @@
 #include "core/foldersettings.h"
 #include "core/shownmonth.h"
 #include "core/textcut.h"
+#include "core/usertalk.h"
 #include "core/viewwindows.h"
 #include "recurring/daydialoglist.h"
 #include "recurring/recurringeditorrows.h"
@@ -44,13 +45,26 @@ void CopyTimesAndDescription(To& to, const From& from) {
 // The month's files read with the whole-file check of the day save: a file
 // that a sync tool is replacing may be found cut or empty for a moment. One
 // that lost lines without a record opens all the same: its save asks whether
-// to keep the month as held here.
-Refusal MonthFoundWhole(RecurringLayer& session) {
+// to keep the month as held here. One that lacks only days the records tell
+// of is kept first where the user chooses so (the save's question): the
+// editor must not open on a day the records hold and the month lacks, whose
+// save would replace it. declined: he did not; nothing is told then.
+Refusal MonthFoundWhole(RecurringLayer& session, const UserTalk* talk, bool& declined) {
     const int year = session.view.shownYear, month = session.view.shownMonth;
     for (const QString& path :
          {MonthFilePath(session, year, month), DescriptionFilePath(session, year, month)}) {
         StringList lines;
-        if (Refusal r = RereadData(session, path, lines); r && LinesLostWithoutRecord(r) == 0) {
+        Refusal r = RereadData(session, path, lines);
+        if (LinesLostWithoutRecord(r) == 0 && AsksToKeepMonthFirst(session, r, talk)) {
+            const DaySaveOutcome kept = KeepLackingMonth(session, *talk);
+            const std::vector<Refusal> told = FinishDaySave(session, kept);
+            if (!kept.Stored()) {
+                declined = told.empty();
+                return declined ? Refusal{} : told.front();
+            }
+            r = RereadData(session, path, lines);
+        }
+        if (r && LinesLostWithoutRecord(r) == 0) {
             // Moved away, not cut: a sync tool puts it back in a moment.
             if (r.reason == RefusalReason::Incomplete && !QFileInfo::exists(path))
                 return Refusal::Stated(FileAwayText(QFileInfo(path).fileName(), false));
@@ -68,9 +82,11 @@ void RememberLoadedDescriptions(RecurringLayer& session) {
 
 }  // namespace
 
-Refusal StartOneTimeEdit(RecurringLayer& session) {
+Refusal StartOneTimeEdit(RecurringLayer& session, const UserTalk* talk) {
     if (Refusal r = WithoutSync(session)) return r;
-    if (Refusal r = MonthFoundWhole(session)) return r;
+    bool declined = false;
+    if (Refusal r = MonthFoundWhole(session, talk, declined)) return r;
+    if (declined) return {};
     // Another workstation may have saved the month since the list was built.
     if (Refusal r = RereadMonthIfChanged(session, true)) return r;
     const QVector<DayItem> items = ReadDayLineIntoRows(session);

@@ -6,14 +6,17 @@
 #include "core/refusal.h"
 
 struct RecurringLayer;
+struct UserTalk;
 
 // "&Einmalige Termine ändern": the day's one-time items into the ten rows of
 // the one-time editor, read afresh when another workstation saved the month.
 // Refused without the synchronisation in cloud mode, and when the month could
 // not be read or was found cut or emptied: an editor opened on a cut month
 // would show the day empty, and its save would replace the day; and by the
-// day lock or the edit right.
-[[nodiscard]] Refusal StartOneTimeEdit(RecurringLayer& session);
+// day lock or the edit right. A month that lacks only days the records tell
+// of is offered to be kept first, with the day save's question, where talk
+// can ask: "Nein" opens nothing and tells nothing.
+[[nodiscard]] Refusal StartOneTimeEdit(RecurringLayer& session, const UserTalk* talk = nullptr);
 // "&Wiederkehrende Termine ändern": the employee's recurring entries into the
 // recurring editor's rows. Refused without the synchronisation in cloud mode
 // and by the recurring lock (LockAndShowRecurringEditor).

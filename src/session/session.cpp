@@ -59,6 +59,7 @@ void StartFreshSession(Session& session) {
     // The windows the click dispatch and the hover open stay connected, and so do the cell actions.
     fresh.planner.clickWindows = session.planner.clickWindows;
     fresh.planner.clickActions = session.planner.clickActions;
+    fresh.planner.quickEntryTalk = session.planner.quickEntryTalk;
     fresh.planner.contactCard = session.planner.contactCard;
     fresh.planner.timerCalls = std::move(session.planner.timerCalls);
     // What the user copied may be pasted into the other folder.

@@ -44,15 +44,23 @@ QString IncompleteFileNotice(const QString& name) {
 }
 
 // A month this workstation read whole found shorter by lost lines, with
-// nothing recorded of their deletion.
-QString ShorterMonthNotice(const QString& name, int lost) {
+// nothing recorded of their deletion; asked: before the question whether to
+// keep the month, otherwise in a box with no button for it.
+QString ShorterMonthNotice(const QString& name, int lost, bool asked = false) {
     return QStringLiteral(
                "Die Datei %1 im Datenordner ist um %2 kürzer, als dieser Arbeitsplatz sie zuletzt "
                "vollständig gelesen hat, und das Löschen %3 ist nirgends vermerkt. Sie wird nicht "
-               "überschrieben.\n\nWarten Sie, bis der Datenordner wieder vollständig ist, stellen Sie die "
-               "Datei aus der Datensicherung wieder her oder behalten Sie den Monat dieses Arbeitsplatzes.")
+               "überschrieben.\n\n%4")
         .arg(name, lost == 1 ? QStringLiteral("1 Zeile") : QStringLiteral("%1 Zeilen").arg(lost),
-             lost == 1 ? QStringLiteral("dieser Zeile") : QStringLiteral("dieser Zeilen"));
+             lost == 1 ? QStringLiteral("dieser Zeile") : QStringLiteral("dieser Zeilen"),
+             asked
+                 ? QStringLiteral("Warten Sie, bis der Datenordner wieder vollständig ist, stellen Sie die "
+                                  "Datei aus der Datensicherung wieder her oder behalten Sie den Monat "
+                                  "dieses Arbeitsplatzes.")
+                 : QStringLiteral("Warten Sie, bis der Datenordner wieder vollständig ist, oder stellen Sie "
+                                  "die Datei aus der Datensicherung wieder her. Den Monat dieses "
+                                  "Arbeitsplatzes können Sie behalten, indem Sie im Terminplan einen "
+                                  "Termin dieses Monats speichern."));
 }
 
 // A save meeting the month moved away by a sync tool.
@@ -657,13 +665,14 @@ TEST_F(DaySave, AMonthCutAtALineEndIsNeverTakenUnlessTheUserKeepsTheHeldMonth) {
 
     ScriptedTalk no(false);
     EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#"), DayWriter::Editor, &no.talk), 0);
-    EXPECT_EQ(no.asked, QStringList{notice + KeepHeldMonthQuestion()});
+    const QString asked = ShorterMonthNotice(name, lost, true) + KeepHeldMonthQuestion();
+    EXPECT_EQ(no.asked, QStringList{asked});
     EXPECT_TRUE(lastRefusals.empty());
     EXPECT_EQ(ReadRaw(name), cut);
 
     ScriptedTalk yes(true);
     EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#"), DayWriter::Editor, &yes.talk), 1);
-    EXPECT_EQ(yes.asked, QStringList{notice + KeepHeldMonthQuestion()});
+    EXPECT_EQ(yes.asked, QStringList{asked});
     EXPECT_EQ(Lines(name).Lines(), days + QStringList{kDay + QStringLiteral("=E08000900neu#")});
     const QString counted = name + QStringLiteral(" -%1 %2: ")
                                        .arg(QString::number(lost),

@@ -19,14 +19,18 @@
 #include "appointments/forms/extendeddescriptionform.h"
 #include "appointments/forms/timerangepickerform.h"
 #include "core/catalogue.h"
+#include "core/foldersettings.h"
 #include "core/forms/modal.h"
 #include "core/forms/refusalview.h"
 #include "core/forms/storetelling.h"
+#include "core/modaldialog.h"
 #include "core/refresh.h"
 #include "core/shownmonth.h"
+#include "core/textcut.h"
 #include "core/useridentity.h"
 #include "core/workstationstate.h"
 #include "editorfixture.h"
+#include "planner/clickdispatch.h"
 #include "platform/clock.h"
 #include "recurring/daydialogeditors.h"
 #include "recurring/forms/daydialogform.h"
@@ -279,4 +283,75 @@ TEST_F(EditorForms, AMonthShorterThanReadAsksWhetherToKeepTheHeldMonth) {
     StringList month;
     ASSERT_EQ(LoadDataFile(session(), DataPath(QStringLiteral("dv202403.vld")), month), 1);
     EXPECT_EQ(month.Lines(), others + QStringList{mine});
+}
+
+// A month lacking a day only the change records tell of: the day dialog's
+// "Einmalige Termine ändern" asks with "Ja" and "Nein" whether to store the
+// month with the day as the records leave it. "Nein" opens and stores
+// nothing; "Ja" stores the day and opens the editor. Once the day is held
+// here and a copy drops it again, the quick entry asks as the editor's save
+// does, and "Ja" keeps the month with its own entry.
+TEST_F(EditorForms, AMonthLackingADayIsOfferedToBeKeptWithJaAndNein) {
+    const QString kind = LeftCharacters(KindNameOfLetterInUse(session().folderSettings, u'E'), 16);
+    WriteDataFile(QStringLiteral("gv202403.vld"),
+                  {QStringLiteral("200000#11.03. 09:00#kollege#9#FE#Bernd#20.03.24#") + kind +
+                   QStringLiteral("#10:00-11:00#Kunde#")});
+    const QString mine = QStringLiteral("20240315AB=E08000900bleibt#");
+    const QString recorded = QStringLiteral("20240320Bernd=E10001100Kunde#");
+    LoadDay(QStringLiteral("E08000900bleibt#"));
+    int editorShown = 0;
+    const ScopedModalHook hook([&](QDialog& d) {
+        if (&d != mainWindow->termNeuForm()) return;
+        ++editorShown;
+        QTest::mouseClick(mainWindow->termNeuForm()->CancelBtn, Qt::LeftButton);
+    });
+    const QString offered = QStringLiteral(
+        "In der Datei dv202403.vld im Datenordner fehlen Termine, die laut Änderungshistorie gespeichert "
+        "und nicht wieder gelöscht wurden: Bernd am 20.03.24. Sie wird nicht überschrieben.\n\n"
+        "Warten Sie, bis der Datenordner wieder vollständig ist, oder fügen Sie die Termine so ein, wie "
+        "die Änderungshistorie sie vermerkt.\n\n"
+        "Monat speichern und die genannten Termine so einfügen, wie die Änderungshistorie sie zuletzt "
+        "vermerkt? Was eingefügt oder weggelassen wird, wird in der Änderungshistorie vermerkt.");
+    const auto shown = [this] {
+        std::vector<std::pair<QString, int>> boxes;
+        for (const RecordedMessage& m : messages.Shown()) boxes.emplace_back(m.text, m.kind);
+        return boxes;
+    };
+    const std::vector<std::pair<QString, int>> askedOnce{{offered, 10}};
+    TMaTerminForm dialog(session(), nullptr);
+    for (const int answer : {int(DialogAnswer::No), int(DialogAnswer::Yes)}) {
+        SCOPED_TRACE(answer);
+        messages.Clear();
+        messages.Answer(answer);
+        dialog.NeuTermBtn->click();
+        EXPECT_EQ(shown(), askedOnce);
+        EXPECT_EQ(editorShown, answer == int(DialogAnswer::Yes) ? 1 : 0);
+        EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(),
+                  (answer == int(DialogAnswer::Yes) ? QStringList{mine, recorded} : QStringList{mine}));
+    }
+
+    WriteDataFile(QStringLiteral("dv202403.vld"), {mine});
+    SetModified(QStringLiteral("dv202403.vld"), fixedNow.addSecs(5));
+    ShowDay(16);
+    session().user.userPrivilege = 1;
+    session().staff.passwords.enteredPassword = kNoPasswordMarker;
+    messages.Clear();
+    messages.Answer(int(DialogAnswer::Yes));
+    QStringList refused;
+    for (const Refusal& r : session().planner.clickActions->QuickFullDayEntry(session()))
+        refused << RefusalText(r);
+    EXPECT_EQ(refused, QStringList());
+    EXPECT_EQ(
+        shown(),
+        (std::vector<std::pair<QString, int>>{
+            {QStringLiteral(
+                 "Die Datei dv202403.vld im Datenordner ist um 1 Zeile kürzer, als dieser Arbeitsplatz sie "
+                 "zuletzt vollständig gelesen hat, und das Löschen dieser Zeile ist nirgends vermerkt. Sie "
+                 "wird nicht überschrieben.\n\nWarten Sie, bis der Datenordner wieder vollständig ist, "
+                 "stellen Sie die Datei aus der Datensicherung wieder her oder behalten Sie den Monat "
+                 "dieses Arbeitsplatzes.\n\nMonat dieses Arbeitsplatzes behalten und mit allen Zeilen "
+                 "speichern?"),
+             10}}));
+    EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(),
+              (QStringList{mine, recorded, QStringLiteral("20240316AB=U01150130#")}));
 }

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <cstdio>
 #include <functional>
@@ -716,10 +717,10 @@ TEST_F(MonthHolds, AHistoryMadeAfterTheLookAndAwayAtTheSaveIsNeverMadeAnew) {
 }
 
 // A month that lacks a day only the records tell of, besides lines held here:
-// the question names the day and offers to store the month as held here
-// without it. "Ja" stores, records the day's items as deleted and names the
-// day in the event log, so no workstation refuses the month for it again.
-TEST_F(MonthHolds, AMonthLackingARecordedDayCanBeStoredWithoutItByChoice) {
+// the question names the day and offers to store the month with it as the
+// records leave it. "Ja" stores the lines held here and the day, so no
+// workstation refuses the month for it again.
+TEST_F(MonthHolds, AMonthLackingARecordedDayIsStoredWithItByChoice) {
     const QStringList small = OthersDays().mid(0, 5);
     OthersEnteredAnew(small);
     StartAsWorkstation(QStringLiteral("PC-B"));
@@ -735,18 +736,18 @@ TEST_F(MonthHolds, AMonthLackingARecordedDayCanBeStoredWithoutItByChoice) {
     ASSERT_EQ(yes.asked.size(), 1);
     EXPECT_TRUE(yes.asked[0].contains(QStringLiteral("um 2 Zeilen kürzer")));
     EXPECT_TRUE(yes.asked[0].contains(QStringLiteral("Bernd am 14.03.24")));
-    EXPECT_TRUE(yes.asked[0].endsWith(KeepHeldMonthWithoutDaysQuestion(true)));
+    EXPECT_TRUE(yes.asked[0].endsWith(KeepMonthWithRecordedDaysQuestion({}, {}, true)));
     EXPECT_TRUE(yes.asked[0].endsWith(QStringLiteral("und im Ereignisprotokoll vermerkt.")));
-    EXPECT_EQ(LinesNow(DataPath(kMonth)), (small + QStringList{mine}));
-    EXPECT_TRUE(LinesNow(DataPath(QStringLiteral("dvtproto.vld")))
-                    .join(u'\n')
-                    .contains(QStringLiteral("weggelassen: Bernd am 14.03.24")));
+    EXPECT_EQ(LinesNow(DataPath(kMonth)), (small + QStringList{theirs, mine}));
+    const QString log = LinesNow(DataPath(QStringLiteral("dvtproto.vld"))).join(u'\n');
+    EXPECT_TRUE(log.contains(QStringLiteral("eingefügt: Bernd am 14.03.24"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("weggelassen"))) << log.toStdString();
     EXPECT_TRUE(lastRefusals.empty());
 
     // A workstation meeting the month first stores into it without a question.
     const QString later = QStringLiteral("20240316CD=E08000900später#");
     AsAnotherWorkstation([&] { return EnterDay(later); });
-    EXPECT_EQ(LinesNow(DataPath(kMonth)), (small + QStringList{mine, later}));
+    EXPECT_EQ(LinesNow(DataPath(kMonth)), (small + QStringList{theirs, mine, later}));
 }
 
 // "Termine anzeigen" lists what a cut month holds and says it is incomplete;
@@ -1077,12 +1078,12 @@ TEST_F(MonthHolds, KeepingTheHeldMonthFollowsEachItemThroughItsChanges) {
     }
 }
 
-// A workstation holding an older look keeps its month and leaves out a day
-// this workstation entered meanwhile (the sync tool's copy lost it); the
-// workstation that entered the day stores afterwards without a question. So
-// too in a month more than a year ahead, whose records all stand in today's
-// history.
-TEST_F(MonthHolds, AWorkstationWhoseDayWasLeftOutStoresAfterwards) {
+// A workstation holding an older look keeps its month with a day this
+// workstation entered meanwhile (the sync tool's copy lost it) as the records
+// leave it; the workstation that entered the day stores afterwards without a
+// question. So too in a month more than a year ahead, whose records all stand
+// in today's history.
+TEST_F(MonthHolds, AWorkstationWhoseDayWasCutOffStoresAfterwards) {
     for (const QDate& shown : {QDate(2024, 3, 1), QDate(2025, 5, 1)}) {
         SCOPED_TRACE(shown.toString(QStringLiteral("MM.yyyy")).toStdString());
         const QString prefix = shown.toString(QStringLiteral("yyyyMM"));
@@ -1135,7 +1136,7 @@ TEST_F(MonthHolds, AWorkstationWhoseDayWasLeftOutStoresAfterwards) {
         const QString later = inMonth(QStringLiteral("20240318AB=E08000900später#"));
         EXPECT_EQ(EnterDayAnswering(later, yes), 1) << RefusalText(lastRefusal).toStdString();
         EXPECT_EQ(yes.asked, QStringList());
-        EXPECT_EQ(LinesNow(DataPath(monthFile)), (small + QStringList{held, later}));
+        EXPECT_EQ(LinesNow(DataPath(monthFile)), (small + QStringList{theirs, held, later}));
     }
 }
 
@@ -1742,11 +1743,11 @@ TEST_F(MonthHolds, SwitchingEncipheringRefusesNoWorkstation) {
 }
 
 // A workstation holding an older look keeps a month, this one or one 26
-// months back, and leaves out a day entered today elsewhere (the sync tool's
-// copy lost it): what it leaves out is recorded where every workstation reads
-// the month's records, today's history among them. The workstation that
-// entered the day, and one started afterwards, store with nothing asked.
-TEST_F(MonthHolds, ADayLeftOutOfAMonthYearsBackIsADeletionToEveryWorkstation) {
+// months back, with a day entered today elsewhere (the sync tool's copy lost
+// it), whose records stand in today's history far from the month's. The
+// workstation that entered the day, and one started afterwards, store with
+// nothing asked.
+TEST_F(MonthHolds, ADayCutOffAMonthYearsBackIsKeptForEveryWorkstation) {
     const auto show = [this](const QDate& month) {
         session().view.shownYear = month.year();
         session().view.shownMonth = month.month();
@@ -1780,13 +1781,14 @@ TEST_F(MonthHolds, ADayLeftOutOfAMonthYearsBackIsADeletionToEveryWorkstation) {
         StartAsWorkstation(QStringLiteral("PC-B"));
         ASSERT_TRUE(show(month));
         ASSERT_TRUE(AwaitFile(ready));
-        ASSERT_TRUE(EnterDay(inMonth(QStringLiteral("20240314Bernd=E10001100Kunde#"))));
+        const QString theirs = inMonth(QStringLiteral("20240314Bernd=E10001100Kunde#"));
+        ASSERT_TRUE(EnterDay(theirs));
         OverwriteInOtherProcess(DataPath(monthFile),
                                 FirstLines(ReadRaw(monthFile), int(small.size()) + 1 - 3));
         Sign(go);
         ASSERT_EQ(ExitCodeOf(older), 0);
 
-        QStringList stored = small + QStringList{held};
+        QStringList stored = small + QStringList{theirs, held};
         for (const QString& computer : {QStringLiteral("PC-B"), QStringLiteral("PC-D")}) {
             SCOPED_TRACE(computer.toStdString());
             if (computer != QStringLiteral("PC-B")) {
@@ -1871,5 +1873,107 @@ TEST_F(MonthHolds, DaysEnteredMoreThanAYearBeforeCountForAWorkstationThatNeverRe
         EXPECT_EQ(EnterDayAnswering(mine, yes), 1) << RefusalText(lastRefusal).toStdString();
         EXPECT_EQ(yes.asked, QStringList());
         EXPECT_EQ(LinesNow(DataPath(monthFile)), days + QStringList{mine});
+    }
+}
+
+// A workstation saves an employee's day (an item entered, another entered
+// and deleted again); a sync tool's copy of the month then lacks the day. A
+// workstation that does not hold the day, restarted or new, is asked through
+// the one-time editor's opening and through the quick entry whether to store
+// the month with the day as the records leave it, with nothing sending it to
+// a backup. "Ja" stores the day's item entered and not deleted; afterwards
+// the workstation that entered the day and one started anew store with
+// nothing asked, and nothing is recorded deleted.
+TEST_F(MonthHolds, AWorkstationNotHoldingADayTheMonthLacksStoresItAsTheRecordsLeaveIt) {
+    const QStringList small = OthersDays().mid(0, 5);
+    const QString entered = QStringLiteral("20240320Bernd=E10001100Kunde#E14001500Probe#");
+    const QString recorded = QStringLiteral("20240320Bernd=E10001100Kunde#");
+    const QString before = QStringLiteral("20240312AB=E08000900vorher#");
+    const QString ready = tempRoot.path() + QStringLiteral("/ready"),
+                  go = tempRoot.path() + QStringLiteral("/go");
+    const QString asked = tempRoot.path() + QStringLiteral("/asked.txt");
+    for (const Writer writer : {Writer::Editor, Writer::QuickEntry}) {
+        for (const bool restarted : {true, false}) {
+            SCOPED_TRACE(std::string(NameOf(writer)) + (restarted ? ", restarted" : ", new"));
+            for (const QString& sign : {ready, go, asked}) QFile::remove(sign);
+            const QString computer = restarted ? QStringLiteral("PC-B") : QStringLiteral("PC-N");
+            OthersEnteredAnew(small);
+            QStringList month = small;
+            if (restarted) {
+                // PC-B worked in the month before the day was entered elsewhere.
+                const pid_t earlier = RunInChild([&] {
+                    StartAsWorkstation(computer);
+                    return !RereadMonth(session(), false) && EnterDay(before) ? 0 : 1;
+                });
+                ASSERT_EQ(ExitCodeOf(earlier), 0);
+                month << before;
+            }
+            const QString later = QStringLiteral("20240318CD=E08000900später#");
+            const pid_t entering = RunInChild([&] {
+                StartAsWorkstation(QStringLiteral("PC-C"));
+                if (RereadMonth(session(), false) || !EnterDay(entered) ||
+                    !SaveDay(recorded,
+                             Records(QStringLiteral("20240320Bernd=E14001500Probe#"), kRecordDeleted)))
+                    return 2;
+                Sign(ready);
+                if (!AwaitFile(go)) return 3;
+                ScriptedTalk no(false);
+                if (EnterDayAnswering(later, no) != 1) return 4;
+                return no.asked.isEmpty() ? 0 : 5;
+            });
+            ASSERT_TRUE(AwaitFile(ready));
+            ASSERT_EQ(LinesNow(DataPath(kMonth)), month + QStringList{recorded});
+            OverwriteInOtherProcess(DataPath(kMonth), FirstLines(ReadRaw(kMonth), int(month.size())));
+
+            const QString mine = writer == Writer::Editor ? QStringLiteral("20240315AB=E08000900neu#")
+                                                          : QStringLiteral("20240315AB=U01150130#");
+            const pid_t asking = RunInChild([&] {
+                StartAsWorkstation(computer);
+                (void)RereadMonth(session(), false);
+                ScriptedTalk yes(true);
+                if (writer == Writer::Editor) {
+                    if (StartOneTimeEdit(session(), &yes.talk)) return 2;
+                    if (EnterDayAnswering(mine, yes) != 1) return 3;
+                } else if (!QuickFullDayEntry(session(), &yes.talk).empty()) {
+                    return 4;
+                }
+                QFile out(asked);
+                if (!out.open(QIODevice::WriteOnly)) return 5;
+                out.write(yes.asked.join(QStringLiteral("\n--\n")).toUtf8());
+                return 0;
+            });
+            ASSERT_EQ(ExitCodeOf(asking), 0);
+            QFile askedFile(asked);
+            ASSERT_TRUE(askedFile.open(QIODevice::ReadOnly));
+            const QString question = QString::fromUtf8(askedFile.readAll());
+            EXPECT_EQ(
+                question,
+                QStringLiteral("In der Datei dv202403.vld im Datenordner fehlen Termine, die laut "
+                               "Änderungshistorie gespeichert und nicht wieder gelöscht wurden: Bernd am "
+                               "20.03.24. Sie wird nicht überschrieben.\n\nWarten Sie, bis der Datenordner "
+                               "wieder vollständig ist, oder fügen Sie die Termine so ein, wie die "
+                               "Änderungshistorie sie vermerkt.") +
+                    KeepMonthWithRecordedDaysQuestion({}, {}, false));
+            month << recorded << mine;
+            EXPECT_EQ(LinesNow(DataPath(kMonth)), month);
+
+            Sign(go);
+            ASSERT_EQ(ExitCodeOf(entering), 0);
+            month << later;
+            const QString last = QStringLiteral("20240319AB=E08000900danach#");
+            const pid_t fresh = RunInChild([&] {
+                StartAsWorkstation(QStringLiteral("PC-D"));
+                (void)RereadMonth(session(), false);
+                ScriptedTalk no(false);
+                return EnterDayAnswering(last, no) == 1 && no.asked.isEmpty() ? 0 : 1;
+            });
+            ASSERT_EQ(ExitCodeOf(fresh), 0);
+            month << last;
+            EXPECT_EQ(LinesNow(DataPath(kMonth)), month);
+            const QStringList deleted =
+                LinesNow(DataPath(kHistory)).filter(QStringLiteral("#Bernd#20.03.24#"));
+            EXPECT_EQ(deleted.filter(QRegularExpression(QStringLiteral("^100000#"))).size(), 1)
+                << "only the item deleted at the entering workstation is recorded deleted";
+        }
     }
 }

@@ -16,6 +16,7 @@
 #include "core/colours.h"
 #include "core/employeelists.h"
 #include "core/forms/messagebox.h"
+#include "core/forms/messageboxtalk.h"
 #include "core/forms/modal.h"
 #include "core/forms/refusalview.h"
 #include "core/forms/style.h"
@@ -228,7 +229,10 @@ TMaTerminForm::TMaTerminForm(Session& session, QWidget* parent)
     // The chip column's middle (DayListLeft + 28) lies above the arrow.
     TerminKopierenImage = Picture(QStringLiteral("TerminKopierenImage"), QRect(46, 45, 84, 18), this);
 
-    connect(NeuTermBtn, &QPushButton::clicked, this, [this] { ShowRefusal(StartOneTimeEdit(session_)); });
+    connect(NeuTermBtn, &QPushButton::clicked, this, [this] {
+        const UserTalk talk = MessageBoxTalk();
+        ShowRefusal(StartOneTimeEdit(session_, &talk));
+    });
     connect(WdhTerminBtn, &QPushButton::clicked, this, [this] { ShowRefusal(StartRecurringEdit(session_)); });
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(AllePlusTexteBtn, &QPushButton::clicked, this, &TMaTerminForm::AllePlusTexteBtnClick);
@@ -278,7 +282,10 @@ void TMaTerminForm::BuildAndTell() {
 void TMaTerminForm::TellPress(const DayListPress& press) {
     ShowRefusal(press.refusal);
     if (!press.message.isEmpty()) ShowMessageDialog(press.message);
-    if (press.thenOpen == EditorAfterPress::OneTime) ShowRefusal(StartOneTimeEdit(session_));
+    if (press.thenOpen == EditorAfterPress::OneTime) {
+        const UserTalk talk = MessageBoxTalk();
+        ShowRefusal(StartOneTimeEdit(session_, &talk));
+    }
     if (press.thenOpen == EditorAfterPress::Recurring) ShowRefusal(StartRecurringEdit(session_));
 }
 
