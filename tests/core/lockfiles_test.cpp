@@ -351,6 +351,9 @@ TEST_F(LockFileTest, LocksOfKilledHoldersAreFreedByTheReset) {
     QStringList held;
     for (const LockFileKind& kind : LockFileTable()) {
         const QString name = ExampleName(kind.pattern);
+        // A site run's marker lies in the local web folder, out of the reset's
+        // reach: the next run takes a dead run's marker over itself.
+        if (!name.startsWith(u'~')) continue;
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
         const pid_t holder = ::fork();
