@@ -1,6 +1,8 @@
 #include "office/ftptransfer.h"
 
 #include <curl/curl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QUrl>
@@ -29,6 +31,21 @@ size_t ReadFile(char* buffer, size_t size, size_t count, void* user) {
 
 int CancelRequested(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<const std::atomic_bool*>(cancel)->load() ? 1 : 0;
+}
+
+static_assert(std::is_same_v<curl_socket_t, int>);
+
+// The sockets curl opens for a connection are noted, so that a cancelled
+// connection can be cut without curl's goodbye to a server that may never answer.
+curl_socket_t OpenNotedSocket(void* noted, curlsocktype, curl_sockaddr* address) {
+    const curl_socket_t s = ::socket(address->family, address->socktype, address->protocol);
+    if (s != CURL_SOCKET_BAD) static_cast<std::vector<int>*>(noted)->push_back(s);
+    return s;
+}
+
+int CloseNotedSocket(void* noted, curl_socket_t s) {
+    std::erase(*static_cast<std::vector<int>*>(noted), s);
+    return ::close(s);
 }
 
 bool ConnectFailure(CURLcode code) {
@@ -102,9 +119,17 @@ FtpConnection::FtpConnection(const UploadFields& fields, const TransferBounds& b
     curl_easy_setopt(h, CURLOPT_HEADERDATA, &replies_);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, Discard);
     curl_easy_setopt(h, CURLOPT_FTP_USE_EPSV, 1L);
+    curl_easy_setopt(h, CURLOPT_OPENSOCKETFUNCTION, OpenNotedSocket);
+    curl_easy_setopt(h, CURLOPT_OPENSOCKETDATA, &sockets_);
+    curl_easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, CloseNotedSocket);
+    curl_easy_setopt(h, CURLOPT_CLOSESOCKETDATA, &sockets_);
 }
 
 FtpConnection::~FtpConnection() {
+    // After a cancel the server may be the one that stopped answering: the
+    // goodbye below would wait out the reply bound for nothing.
+    if (cancel_ && cancel_->load())
+        for (const curl_socket_t s : sockets_) ::shutdown(s, SHUT_RDWR);
     if (handle_) curl_easy_cleanup(static_cast<CURL*>(handle_));
     // Closes the connection it kept, saying goodbye to the server.
     if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
@@ -132,6 +157,12 @@ int FtpConnection::Perform() {
                 done = true;
             }
         if (done || running == 0 || curl_multi_poll(m, nullptr, 0, kStepMs, nullptr) != CURLM_OK) break;
+        // curl asks its progress callback only while data moves: a server
+        // that leaves a command unanswered would hold a cancelled run here.
+        if (cancel_ && cancel_->load()) {
+            result = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
     }
     curl_multi_remove_handle(m, h);
     return result;
@@ -139,6 +170,7 @@ int FtpConnection::Perform() {
 
 void FtpConnection::SetCancel(const std::atomic_bool* cancel) {
     if (!handle_) return;
+    cancel_ = cancel;
     CURL* h = static_cast<CURL*>(handle_);
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, CancelRequested);
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, const_cast<std::atomic_bool*>(cancel));

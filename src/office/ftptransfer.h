@@ -85,6 +85,8 @@ class FtpConnection {
     QByteArray base_;
     QByteArray replies_;
     UploadFields fields_;
+    const std::atomic_bool* cancel_ = nullptr;
+    std::vector<int> sockets_;  // the open sockets of the connection (curl_socket_t)
 };
 
 // The remote path "/folder/name" used for every transfer, whatever the login folder.

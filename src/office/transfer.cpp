@@ -35,4 +35,7 @@ void ApplyTransferBounds(void* curlHandle, const TransferBounds& bounds) {
     // Moving less than one byte a second for the stall time counts as nothing moved.
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long(bounds.stallSeconds));
+    // A command the server leaves unanswered is as stalled as a transfer
+    // (curl's own wait for a reply would be two minutes).
+    curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(bounds.stallSeconds));
 }

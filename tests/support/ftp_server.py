@@ -11,6 +11,8 @@ then serves until killed. Users (password "Geheim9"):
           (counted over all connections: curl drops one after a refusal)
   lesen   may list and read only; every STOR it tries is noted in ROOT/stor_refused.log
   teils   like planer, but a STOR of a file named in ROOT/stor_refuse.txt (one a line) is refused
+  stockt  like planer, but once the file named in ROOT/stor_stall.txt (its path below ROOT) has
+          arrived, the connection answers nothing more and ROOT/stor_stalled is written
 SILENT_PORT accepts connections and never answers.
 """
 import functools, http.server, os, socket, sys, threading
@@ -67,6 +69,19 @@ class Handler(FTPHandler):
                 return
         return FTPHandler.ftp_STOR(self, file, mode)
 
+    def on_file_received(self, file):
+        stall = os.path.join(root, "stor_stall.txt")
+        if self.username == "stockt" and os.path.exists(stall):
+            named = open(stall).read().strip()
+            if named and os.path.normpath(file) == os.path.normpath(os.path.join(root, named)):
+                self.stalled = True
+                open(os.path.join(root, "stor_stalled"), "w").close()
+
+    def process_command(self, cmd, *args, **kwargs):
+        if getattr(self, "stalled", False):
+            return  # as a lost connection: the client waits for an answer that never comes
+        return super().process_command(cmd, *args, **kwargs)
+
     def pre_process_command(self, line, cmd, arg):
         if cmd == "STOR" and self.username == "lesen":
             with open(os.path.join(root, "stor_refused.log"), "a") as log:
@@ -75,7 +90,7 @@ class Handler(FTPHandler):
 
 
 auth = DummyAuthorizer()
-for user in ("planer", "unten", "langsam", "ohnepwd", "einmal", "teils"):
+for user in ("planer", "unten", "langsam", "ohnepwd", "einmal", "teils", "stockt"):
     auth.add_user(user, "Geheim9", root, perm="elradfmwMT")
 auth.add_user("lesen", "Geheim9", root, perm="elr")
 Handler.authorizer = auth

@@ -173,6 +173,53 @@ TEST_F(FtpUploadThreadTest, AWayOutCancelsAThrottledUploadWithinTheBound) {
     EXPECT_LT(FileBytes(OnServer("/rararidova/dir01/gross.htm")).size(), 400000);
 }
 
+// A server that stops answering once a file arrived, as a connection lost
+// without being closed: the run gives the connection up within the stall
+// bound rather than curl's two minutes, and a way out ends it at once,
+// without waiting for the server to answer its goodbye.
+TEST_F(FtpUploadThreadTest, AServerThatStopsAnsweringHoldsTheRunNoLongerThanItsBounds) {
+    ASSERT_TRUE(StartServer()) << server.error().toStdString();
+    Write("rararidova/dir01/a.htm", "a");
+    Write("rararidova/dir01/b.htm", "b");
+    QFile stall(root.path() + "/stor_stall.txt");
+    ASSERT_TRUE(stall.open(QIODevice::WriteOnly));
+    stall.write("rararidova/dir01/a.htm");
+    stall.close();
+    const QStringList list =
+        Header("stockt") + QStringList{"dir=/rararidova/dir01", "dat=/rararidova/dir01/a.htm",
+                                       "dat=/rararidova/dir01/b.htm"};
+    WebPublishSession& web = session().webPublish;
+    for (const bool wayOut : {false, true}) {
+        SCOPED_TRACE(wayOut ? "a way out" : "no way out");
+        QFile::remove(OnServer("/stor_stalled"));
+        finished.clear();
+        // With a way out the stall bound is far off, so that only the cancel can end the run.
+        session().office.transferBounds.stallSeconds = wayOut ? 60 : 3;
+        QElapsedTimer t;
+        t.start();
+        web.uploads.Start(list, web.webUpload, session().office.transferBounds, web.uploadOwners);
+        if (wayOut) {
+            while (!QFile::exists(OnServer("/stor_stalled")) && t.elapsed() < TestWait(10000)) {
+                QCoreApplication::processEvents();
+                QThread::msleep(20);
+            }
+            ASSERT_TRUE(QFile::exists(OnServer("/stor_stalled")));
+            t.restart();
+            EXPECT_TRUE(SaveSettingsOnClose(session(), 0, 0, QStringLiteral("Windows")).empty());
+        } else {
+            EXPECT_TRUE(web.uploads.WaitAll(TestWait(30000)));
+        }
+        EXPECT_LT(t.elapsed(), TestWait(15000));
+        EXPECT_EQ(web.uploads.Running(), 0);
+        ASSERT_EQ(finished.size(), 1u);
+        EXPECT_EQ(FileBytes(OnServer("/rararidova/dir01/a.htm")), "a");
+        // Given up, the next try opens a fresh connection; a way out tries nothing more.
+        EXPECT_EQ(finished[0].failedUploads, wayOut ? list.mid(6) : QStringList());
+        EXPECT_EQ(QFile::exists(OnServer("/rararidova/dir01/b.htm")), !wayOut);
+        QFile::remove(OnServer("/rararidova/dir01/b.htm"));
+    }
+}
+
 TEST_F(FtpUploadThreadTest, ASilentServerIsGivenUpWithinTheBound) {
     ASSERT_TRUE(StartServer()) << server.error().toStdString();
     QStringList list = Header("planer") + QStringList{"dir=/rararidova/dir01"};

@@ -1226,26 +1226,29 @@ TEST_F(StoppedSiteRuns, AnUploadStoppedPartWayLeavesNoReachablePageWithABrokenLi
         restoreServer();
         WriteRawFile(DataPath("dvwebdb.vld"), records);  // what the stopped upload recorded
         const QString arrived = remote + u'/' + stop.file;
-        const QByteArray former = before.value(stop.file);
-        ASSERT_NE(ReadRawFile(root + u'/' + stop.file), former) << "the file is not sent";
+        ASSERT_NE(ReadRawFile(root + u'/' + stop.file), before.value(stop.file)) << "the file is not sent";
+        // The server answers nothing more once the file arrived, as a lost
+        // connection: the thread sends nothing after it, however fast it runs.
+        const QString stalled = server.path() + "/stor_stalled";
+        QFile::remove(stalled);
+        WriteRawFile(server.path() + "/stor_stall.txt", ("rararidova/" + QString(stop.file)).toUtf8());
+        session().webPublish.webSettings.ftpUser = QStringLiteral("stockt");
         WebPublishContext ctx = WebPublishContextOf(session());
         ASSERT_EQ(stop.allFiles ? UploadAllFilesButton(ctx) : UploadChangedFilesButton(ctx),
                   UploadOutcome::Started);
-        for (int i = 0; i < TestWait(60000) && ReadRawFile(arrived).size() <= former.size() &&
-                        (former.isEmpty() || ReadRawFile(arrived) == former);
-             ++i) {
+        for (int i = 0; i < TestWait(60000) && !QFile::exists(stalled); ++i) {
             QCoreApplication::processEvents();
             usleep(1000);
         }
-        // Stopped as by a lost connection: the thread sends nothing more.
         EXPECT_TRUE(session().webPublish.uploads.CancelAll(TestWait(30000)));
-        EXPECT_TRUE(QFile::exists(arrived));
+        ASSERT_TRUE(QFile::exists(stalled)) << "the file never arrived";
         EXPECT_FALSE(SiteFilesBelow(remote) == SiteFilesBelow(root))
             << "the upload ended before the file arrived";
         const QStringList broken = BrokenLinksReachedFrom(remote, formerPages);
         EXPECT_TRUE(broken.isEmpty()) << broken.join('\n').toStdString();
         EXPECT_EQ(Placeholders(remote), QStringList());
     }
+    session().webPublish.webSettings.ftpUser = QStringLiteral("planer");
     press(Form().NeuUploadBtn);
     EXPECT_TRUE(RedLines().isEmpty()) << LogTexts().join('\n').toStdString();
     ExpectServerHoldsAFreshSite(remote);
