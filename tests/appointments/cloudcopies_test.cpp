@@ -88,20 +88,9 @@ class Computer {
         HeldLock lock(s, s.catalogue.ConfigLockName);
         EXPECT_TRUE(lock.Held());
         EXPECT_FALSE(ReloadSettings(s));
-        const SystemOptionsShown shown = ShowSystemOptions(s);
-        SystemOptionsInput in;
-        in.viewFrom = shown.viewFrom;
-        in.viewTo = shown.viewTo;
-        in.workFrom = QStringLiteral("8");
-        in.workFromMinutes = QStringLiteral("00");
-        in.workTo = QStringLiteral("16");
-        in.workToMinutes = QStringLiteral("30");
-        in.fullDayHours = shown.fullDayHours;
-        in.kindNames = shown.kindNames;
-        in.frameColour = s.folderSettings.frameColour;
-        s.folderSettings.cloudMode = false;
         QStringList told;
-        for (const Refusal& r : SaveSystemOptions(s, in).refusals) told << RefusalText(r);
+        for (const Refusal& r : SaveSystemOptions(s, OptionsSwitchingCloudOff(s)).refusals)
+            told << RefusalText(r);
         EXPECT_FALSE(lock.Release());
         return told;
     }

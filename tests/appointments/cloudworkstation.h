@@ -7,6 +7,7 @@
 #include "core/useridentity.h"
 #include "core/viewdate.h"
 #include "session/session.h"
+#include "staff/systemoptions.h"
 
 inline void PlaceWorkstation(Session& s, const QString& computer, const QString& folder) {
     s.user.userName = QStringLiteral("tester");
@@ -17,4 +18,22 @@ inline void PlaceWorkstation(Session& s, const QString& computer, const QString&
     s.dataFolder.path = folder;
     BuildCatalogue(s);
     s.dataFolder.employeeFilePath = folder + QStringLiteral("dvma3.vld");
+}
+
+// The system options window as shown, saved with work from 8:00 to 16:30 and
+// cloud mode switched off.
+inline SystemOptionsInput OptionsSwitchingCloudOff(Session& s) {
+    const SystemOptionsShown shown = ShowSystemOptions(s);
+    SystemOptionsInput in;
+    in.viewFrom = shown.viewFrom;
+    in.viewTo = shown.viewTo;
+    in.workFrom = QStringLiteral("8");
+    in.workFromMinutes = QStringLiteral("00");
+    in.workTo = QStringLiteral("16");
+    in.workToMinutes = QStringLiteral("30");
+    in.fullDayHours = shown.fullDayHours;
+    in.kindNames = shown.kindNames;
+    in.frameColour = s.folderSettings.frameColour;
+    s.folderSettings.cloudMode = false;
+    return in;
 }
