@@ -186,8 +186,8 @@ TEST_F(FtpUploadThreadTest, AServerThatStopsAnsweringHoldsTheRunNoLongerThanItsB
     stall.write("rararidova/dir01/a.htm");
     stall.close();
     const QStringList list =
-        Header("stockt") + QStringList{"dir=/rararidova/dir01", "dat=/rararidova/dir01/a.htm",
-                                       "dat=/rararidova/dir01/b.htm"};
+        Header("stockt") +
+        QStringList{"dir=/rararidova/dir01", "dat=/rararidova/dir01/a.htm", "dat=/rararidova/dir01/b.htm"};
     WebPublishSession& web = session().webPublish;
     for (const bool wayOut : {false, true}) {
         SCOPED_TRACE(wayOut ? "a way out" : "no way out");
