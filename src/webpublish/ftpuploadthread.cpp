@@ -1,5 +1,6 @@
 #include "webpublish/ftpuploadthread.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -7,6 +8,7 @@
 
 #include "core/textcut.h"
 #include "office/ftptransfer.h"
+#include "webpublish/intakemarker.h"
 #include "webpublish/uploadlinks.h"
 #include "webpublish/webftp.h"
 #include "webpublish/webupload.h"
@@ -17,12 +19,14 @@ const QString kClosed = QStringLiteral("  FTP-Verbindung geschlossen");
 }
 
 TFtpUploadThread::TFtpUploadThread(const QStringList& uploadList, WebUploadState& state,
-                                   const TransferBounds& bounds, const WebUploadStepsSlot& owners)
+                                   const TransferBounds& bounds, const WebUploadStepsSlot& owners,
+                                   std::unique_ptr<RunMarkerFile> siteMarker)
     : JobList(uploadList),
       recorded_(state.pending.recorded),
       state_(state),
       bounds_(bounds),
-      owners_(owners) {}
+      owners_(owners),
+      siteMarker_(std::move(siteMarker)) {}
 
 TFtpUploadThread::~TFtpUploadThread() {
     Cancel();
@@ -115,6 +119,7 @@ void TFtpUploadThread::run() {
         if (!FailedUploads.isEmpty()) SyncShowFailedUploads();
     }
     SyncFinishUpload();
+    siteMarker_.reset();
 }
 
 int TFtpUploadThread::FtpThreadConnect() {
@@ -190,7 +195,15 @@ int TFtpUploadThread::FtpEnsureFolder(const QString& folder) {
 bool TFtpUploadThread::Put(const QString& localFile, const QString& remotePath) {
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (attempt > 0 && !Pause(1000)) return false;
-        if (connection_->Put(localFile, remotePath)) return true;
+        if (connection_->Put(localFile, remotePath)) {
+            // Its age tells another workstation that the upload still works.
+            if (const qint64 now = QDateTime::currentMSecsSinceEpoch();
+                siteMarker_ && now - markerRenewedMs_ >= 1000) {
+                siteMarker_->Renew();
+                markerRenewedMs_ = now;
+            }
+            return true;
+        }
         if (cancel_) return false;
     }
     return false;
@@ -295,8 +308,9 @@ UploadRuns& UploadRuns::operator=(UploadRuns&& other) noexcept {
 }
 
 TFtpUploadThread& UploadRuns::Start(const QStringList& uploadList, WebUploadState& state,
-                                    const TransferBounds& bounds, const WebUploadStepsSlot& owners) {
-    auto run = std::make_unique<TFtpUploadThread>(uploadList, state, bounds, owners);
+                                    const TransferBounds& bounds, const WebUploadStepsSlot& owners,
+                                    std::unique_ptr<RunMarkerFile> siteMarker) {
+    auto run = std::make_unique<TFtpUploadThread>(uploadList, state, bounds, owners, std::move(siteMarker));
     TFtpUploadThread* started = run.get();
     QObject::connect(started, &QThread::finished, started, [this, started] { Forget(started); });
     runs_.push_back(std::move(run));

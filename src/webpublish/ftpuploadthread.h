@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "office/transfer.h"
+#include "webpublish/intakemarker.h"
 #include "webpublish/webupload.h"
 
 class FtpConnection;
@@ -22,9 +23,10 @@ class TFtpUploadThread : public QThread {
     Q_OBJECT
   public:
     // Works from its own copy of the upload list; state is the web window's
-    // part it reports to, on the window thread only.
+    // part it reports to, on the window thread only. siteMarker, when given,
+    // is renewed while files go up and released once the run was recorded.
     TFtpUploadThread(const QStringList& uploadList, WebUploadState& state, const TransferBounds& bounds,
-                     const WebUploadStepsSlot& owners);
+                     const WebUploadStepsSlot& owners, std::unique_ptr<RunMarkerFile> siteMarker = nullptr);
     ~TFtpUploadThread() override;
 
     // Asks the run to stop: a transfer or pause under way ends soon, the rest
@@ -70,6 +72,8 @@ class TFtpUploadThread : public QThread {
     TransferBounds bounds_;
     const WebUploadStepsSlot& owners_;  // the session's, which outlives its runs
     std::unique_ptr<FtpConnection> connection_;
+    std::unique_ptr<RunMarkerFile> siteMarker_;  // touched by the worker only, once started
+    qint64 markerRenewedMs_ = 0;
     std::atomic_bool cancel_{false};
     std::mutex mutex_;
     std::condition_variable wake_;
@@ -89,7 +93,8 @@ class UploadRuns {
 
     // Starts a run on its own copy of uploadList.
     TFtpUploadThread& Start(const QStringList& uploadList, WebUploadState& state,
-                            const TransferBounds& bounds, const WebUploadStepsSlot& owners);
+                            const TransferBounds& bounds, const WebUploadStepsSlot& owners,
+                            std::unique_ptr<RunMarkerFile> siteMarker = nullptr);
     [[nodiscard]] int Running() const { return int(runs_.size()); }
     // Cancels every run and waits up to timeoutMs for each; true when all ended.
     bool CancelAll(int timeoutMs = 10000);

@@ -521,6 +521,13 @@ SiteRunMarker::~SiteRunMarker() {
     heldMarker = outer_;
 }
 
+std::unique_ptr<RunMarkerFile> SiteRunMarker::HandOver() {
+    if (!held_) return nullptr;
+    for (SiteRunMarker* m = this; m; m = m->outer_)
+        if (m->marker_ && m->held_ && m->path_ == path_) return std::move(m->marker_);
+    return nullptr;
+}
+
 void SiteRunMarker::RenewHeld() {
     for (const SiteRunMarker* m = heldMarker; m; m = m->outer_)
         if (m->marker_ && m->held_) m->marker_->Renew();
@@ -567,7 +574,7 @@ SiteRun GenerateWholeSite(WebPublishLayer& session, WebUploadState& state, int& 
                      LogColour::Red);
         return SiteRun::NotPrepared;
     }
-    const SiteRunMarker working(site, state);
+    SiteRunMarker working(site, state);
     if (!working.Held()) return SiteRun::Busy;
     // A run stopped part way left the site without the pages it had not made
     // again: this run makes them all, and the mark stays until it has.
@@ -838,7 +845,7 @@ SiteRun RegenerationButton(WebPublishLayer& session, WebUploadState& state, int&
     const MainViewKept userView(session);
     LogHeader(state, button, QStringLiteral("Aktualisierung gestartet"));
     const SiteContext site = LoggingSite(session, runSite, state);
-    const SiteRunMarker working(site, state);
+    SiteRunMarker working(site, state);
     if (!working.Held()) return SiteRun::Busy;
     (void)MendStoppedSiteRuns(site, state, changes ? PeriodRunMark::Refuses : PeriodRunMark::MendedByCaller);
     bool stamped = false;

@@ -85,6 +85,11 @@ class SiteRunMarker {
     [[nodiscard]] bool Held() const { return held_; }
     // Its age shows another machine that the run still works.
     static void RenewHeld();
+    // The marker file held for this scope (its own or an enclosing one's),
+    // for an upload whose sending goes on beyond the scope: the receiver
+    // renews it while it sends and releases it at its end. Empty when none
+    // is held; handed over once.
+    [[nodiscard]] std::unique_ptr<RunMarkerFile> HandOver();
 
   private:
     QString path_;

@@ -94,7 +94,7 @@ UploadOutcome UploadChanges(WebPublishContext& ctx, const SiteContext& site, Upl
     // Pages of a run stopped part way would link the server's visitors to
     // pages that are gone: such a site is mended, or none of it is sent. One
     // that another workstation's run is making is neither mended nor sent.
-    const SiteRunMarker working(site, state);
+    SiteRunMarker working(site, state);
     if (!working.Held() || !MendStoppedSiteRuns(site, state)) {
         RefuseIncompleteSite(state);
         return UploadOutcome::SiteIncomplete;
@@ -143,8 +143,10 @@ UploadOutcome UploadChanges(WebPublishContext& ctx, const SiteContext& site, Upl
     Log(state);
     if (run.kind == WebTransferKind::Ftp) {
         // The guard stays set until the thread's recording frees it, so that
-        // no generation, reset or second upload works on the lists meanwhile.
-        ctx.web.uploads.Start(list, state, ctx.bounds, ctx.web.uploadOwners);
+        // no generation, reset or second upload works on the lists meanwhile;
+        // the site's marker goes with the thread, so that no other
+        // workstation's run rewrites the pages it is sending.
+        ctx.web.uploads.Start(list, state, ctx.bounds, ctx.web.uploadOwners, working.HandOver());
         if (!guardHeld) guard.Keep();
         ctx.webBusy = 1;
         return UploadOutcome::Started;
@@ -434,8 +436,8 @@ UpdateRunOutcome RunWebUpdate(WebPublishContext& ctx, bool onlyLocal) {
         Clock::Wait(1000);
     }
     const SiteContext site = LoggingSite(ctx.session, CurrentSite(ctx), state);
-    // Held through its upload too.
-    const SiteRunMarker working(site, state);
+    // Held through its upload too (an FTP upload's thread takes it over).
+    SiteRunMarker working(site, state);
     if (!working.Held()) return UpdateRunOutcome::Busy;
     const bool whole = MendStoppedSiteRuns(site, state, PeriodRunMark::MendedByCaller);
     Log(state, QStringLiteral("  Lokalen WEB-Ordner aktualisieren bei Zeitraumänderungen der WEB-Seite"));

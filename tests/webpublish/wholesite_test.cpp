@@ -897,6 +897,27 @@ class StoppedSiteRuns : public WholeSite {
         QFile f(path);
         if (f.open(QIODevice::WriteOnly)) f.write(bytes);
     }
+    // Starts an upload against a server that answers nothing more once the
+    // site's file arrived, as a lost connection, and waits for that: the
+    // upload's thread is then held, whatever else it had to send.
+    enum class Upload { Changes, AllFiles, OfUpdateRun };
+    void StartUploadStallingAfter(const QTemporaryDir& server, const QString& file, Upload upload) {
+        const QString stalled = server.path() + "/stor_stalled";
+        QFile::remove(stalled);
+        WriteRawFile(server.path() + "/stor_stall.txt", ("rararidova/" + file).toUtf8());
+        session().webPublish.webSettings.ftpUser = QStringLiteral("stockt");
+        WebPublishContext ctx = WebPublishContextOf(session());
+        if (upload == Upload::OfUpdateRun)
+            ASSERT_EQ(RunWebUpdate(ctx, false), UpdateRunOutcome::Uploaded);
+        else
+            ASSERT_EQ(upload == Upload::AllFiles ? UploadAllFilesButton(ctx) : UploadChangedFilesButton(ctx),
+                      UploadOutcome::Started);
+        for (int i = 0; i < TestWait(60000) && !QFile::exists(stalled); ++i) {
+            QCoreApplication::processEvents();
+            usleep(1000);
+        }
+        ASSERT_TRUE(QFile::exists(stalled)) << "the file never arrived";
+    }
     QStringList RedLines() {
         QStringList out;
         for (const WebLogLine& line : web().log)
@@ -1227,21 +1248,10 @@ TEST_F(StoppedSiteRuns, AnUploadStoppedPartWayLeavesNoReachablePageWithABrokenLi
         WriteRawFile(DataPath("dvwebdb.vld"), records);  // what the stopped upload recorded
         const QString arrived = remote + u'/' + stop.file;
         ASSERT_NE(ReadRawFile(root + u'/' + stop.file), before.value(stop.file)) << "the file is not sent";
-        // The server answers nothing more once the file arrived, as a lost
-        // connection: the thread sends nothing after it, however fast it runs.
-        const QString stalled = server.path() + "/stor_stalled";
-        QFile::remove(stalled);
-        WriteRawFile(server.path() + "/stor_stall.txt", ("rararidova/" + QString(stop.file)).toUtf8());
-        session().webPublish.webSettings.ftpUser = QStringLiteral("stockt");
-        WebPublishContext ctx = WebPublishContextOf(session());
-        ASSERT_EQ(stop.allFiles ? UploadAllFilesButton(ctx) : UploadChangedFilesButton(ctx),
-                  UploadOutcome::Started);
-        for (int i = 0; i < TestWait(60000) && !QFile::exists(stalled); ++i) {
-            QCoreApplication::processEvents();
-            usleep(1000);
-        }
+        // Held at the server however fast it runs, the upload sends nothing after the file.
+        StartUploadStallingAfter(server, stop.file, stop.allFiles ? Upload::AllFiles : Upload::Changes);
         EXPECT_TRUE(session().webPublish.uploads.CancelAll(TestWait(30000)));
-        ASSERT_TRUE(QFile::exists(stalled)) << "the file never arrived";
+        ASSERT_FALSE(HasFatalFailure());
         EXPECT_FALSE(SiteFilesBelow(remote) == SiteFilesBelow(root))
             << "the upload ended before the file arrived";
         const QStringList broken = BrokenLinksReachedFrom(remote, formerPages);
@@ -1324,6 +1334,47 @@ TEST_F(StoppedSiteRuns, AnotherWorkstationLeavesALiveWholeRunsFilesAlone) {
     EXPECT_TRUE(BrokenLinks(remote).isEmpty()) << BrokenLinks(remote).join('\n').toStdString();
 }
 
+// G's upload of changes, alone or as the end of the update run, is still
+// sending (its server went quiet after a file) when H starts "Alle Dateien
+// erstellen": H is refused in red and writes nothing, so that no page G
+// sends can lead to one H has not written yet. Once G's upload ended, H's
+// run goes through.
+TEST_F(StoppedSiteRuns, AWholeRunWaitsForAnotherWorkstationsUploadToEnd) {
+    for (const Upload upload : {Upload::Changes, Upload::OfUpdateRun}) {
+        SCOPED_TRACE(upload == Upload::Changes ? "upload of changes" : "update run");
+        QTemporaryDir server;
+        PeerProcess ftp;
+        const QString remote = server.path() + "/rararidova";
+        UsePeriod(0, 1);
+        SendAWholeSite(ftp, server);
+        UsePeriod(0, 2);
+        if (upload == Upload::Changes) press(Form().ZeitraumAenderungBtn);
+        StartUploadStallingAfter(server, "dir_2024_05/x2024_05__monatue_am1.html", upload);
+        ASSERT_FALSE(HasFatalFailure());
+        const QMap<QString, QByteArray> local = SiteFilesBelow(root);
+        const auto wholeRunOfH = [&] {
+            return RunInChild([&] {
+                session().webPublish.webBusy = 0;  // G's guard is G's own
+                web().log.clear();
+                const SiteRun run = GenerateWholeSite(session(), web(), session().webPublish.webBusy,
+                                                      CurrentSite(WebPublishContextOf(session())));
+                if (run == SiteRun::Done) return 0;
+                return run == SiteRun::Busy && RedLines() == QStringList{kWorkedOnElsewhere} ? 1 : 2;
+            });
+        };
+        EXPECT_EQ(ExitCodeOf(wholeRunOfH()), 1);
+        EXPECT_TRUE(SiteFilesBelow(root) == local) << "H wrote while G was sending";
+
+        EXPECT_TRUE(session().webPublish.uploads.CancelAll(TestWait(30000)));
+        EXPECT_FALSE(QFile::exists(root + "/.erstellung_laeuft"));
+        EXPECT_EQ(ExitCodeOf(wholeRunOfH()), 0);
+        session().webPublish.webSettings.ftpUser = QStringLiteral("planer");
+        press(Form().NeuUploadBtn);
+        EXPECT_TRUE(RedLines().isEmpty()) << LogTexts().join('\n').toStdString();
+        ExpectServerHoldsAFreshSite(remote);
+    }
+}
+
 // The same at a user's pace, round after round: G presses "Alle Dateien
 // uploaden" 0.1 to 0.5 s after H started "Alle Dateien erstellen", the period
 // growing and shrinking by a month. Each round H's site is whole, with no
@@ -1371,7 +1422,10 @@ TEST_F(StoppedSiteRuns, AnUploadSoonAfterAnotherWorkstationsWholeRunLosesNoPage)
     EXPECT_GT(refused, 0) << "no upload met a whole run at work";
     press(Form().AllesUploadBtn);
     EXPECT_TRUE(RedLines().isEmpty()) << LogTexts().join('\n').toStdString();
-    EXPECT_EQ(FilesDiffer(SiteFilesBelow(root).keys(), SiteFilesBelow(remote).keys()), "");
+    // May stays on the server where an upload came after H's run had added
+    // it: a month that left the period goes with the deletion of its folder.
+    const std::string differ = FilesDiffer(SiteFilesBelow(root).keys(), SiteFilesBelow(remote).keys());
+    EXPECT_EQ(differ.find("missing "), std::string::npos) << differ;
     EXPECT_TRUE(BrokenLinks(remote).isEmpty()) << BrokenLinks(remote).join('\n').toStdString();
 }
 
