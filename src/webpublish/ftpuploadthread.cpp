@@ -1,6 +1,5 @@
 #include "webpublish/ftpuploadthread.h"
 
-#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -197,10 +196,9 @@ bool TFtpUploadThread::Put(const QString& localFile, const QString& remotePath) 
         if (attempt > 0 && !Pause(1000)) return false;
         if (connection_->Put(localFile, remotePath)) {
             // Its age tells another workstation that the upload still works.
-            if (const qint64 now = QDateTime::currentMSecsSinceEpoch();
-                siteMarker_ && now - markerRenewedMs_ >= 1000) {
+            if (siteMarker_ && (!markerRenewed_.isValid() || markerRenewed_.elapsed() >= 1000)) {
                 siteMarker_->Renew();
-                markerRenewedMs_ = now;
+                markerRenewed_.start();
             }
             return true;
         }

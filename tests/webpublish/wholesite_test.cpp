@@ -1334,47 +1334,6 @@ TEST_F(StoppedSiteRuns, AnotherWorkstationLeavesALiveWholeRunsFilesAlone) {
     EXPECT_TRUE(BrokenLinks(remote).isEmpty()) << BrokenLinks(remote).join('\n').toStdString();
 }
 
-// G's upload of changes, alone or as the end of the update run, is still
-// sending (its server went quiet after a file) when H starts "Alle Dateien
-// erstellen": H is refused in red and writes nothing, so that no page G
-// sends can lead to one H has not written yet. Once G's upload ended, H's
-// run goes through.
-TEST_F(StoppedSiteRuns, AWholeRunWaitsForAnotherWorkstationsUploadToEnd) {
-    for (const Upload upload : {Upload::Changes, Upload::OfUpdateRun}) {
-        SCOPED_TRACE(upload == Upload::Changes ? "upload of changes" : "update run");
-        QTemporaryDir server;
-        PeerProcess ftp;
-        const QString remote = server.path() + "/rararidova";
-        UsePeriod(0, 1);
-        SendAWholeSite(ftp, server);
-        UsePeriod(0, 2);
-        if (upload == Upload::Changes) press(Form().ZeitraumAenderungBtn);
-        StartUploadStallingAfter(server, "dir_2024_05/x2024_05__monatue_am1.html", upload);
-        ASSERT_FALSE(HasFatalFailure());
-        const QMap<QString, QByteArray> local = SiteFilesBelow(root);
-        const auto wholeRunOfH = [&] {
-            return RunInChild([&] {
-                session().webPublish.webBusy = 0;  // G's guard is G's own
-                web().log.clear();
-                const SiteRun run = GenerateWholeSite(session(), web(), session().webPublish.webBusy,
-                                                      CurrentSite(WebPublishContextOf(session())));
-                if (run == SiteRun::Done) return 0;
-                return run == SiteRun::Busy && RedLines() == QStringList{kWorkedOnElsewhere} ? 1 : 2;
-            });
-        };
-        EXPECT_EQ(ExitCodeOf(wholeRunOfH()), 1);
-        EXPECT_TRUE(SiteFilesBelow(root) == local) << "H wrote while G was sending";
-
-        EXPECT_TRUE(session().webPublish.uploads.CancelAll(TestWait(30000)));
-        EXPECT_FALSE(QFile::exists(root + "/.erstellung_laeuft"));
-        EXPECT_EQ(ExitCodeOf(wholeRunOfH()), 0);
-        session().webPublish.webSettings.ftpUser = QStringLiteral("planer");
-        press(Form().NeuUploadBtn);
-        EXPECT_TRUE(RedLines().isEmpty()) << LogTexts().join('\n').toStdString();
-        ExpectServerHoldsAFreshSite(remote);
-    }
-}
-
 // The same at a user's pace, round after round: G presses "Alle Dateien
 // uploaden" 0.1 to 0.5 s after H started "Alle Dateien erstellen", the period
 // growing and shrinking by a month. Each round H's site is whole, with no
@@ -1427,6 +1386,47 @@ TEST_F(StoppedSiteRuns, AnUploadSoonAfterAnotherWorkstationsWholeRunLosesNoPage)
     const std::string differ = FilesDiffer(SiteFilesBelow(root).keys(), SiteFilesBelow(remote).keys());
     EXPECT_EQ(differ.find("missing "), std::string::npos) << differ;
     EXPECT_TRUE(BrokenLinks(remote).isEmpty()) << BrokenLinks(remote).join('\n').toStdString();
+}
+
+// G's upload of changes, alone or as the end of the update run, is still
+// sending (its server went quiet after a file) when H starts "Alle Dateien
+// erstellen": H is refused in red and writes nothing, so that no page G
+// sends can lead to one H has not written yet. Once G's upload ended, H's
+// run goes through.
+TEST_F(StoppedSiteRuns, AWholeRunWaitsForAnotherWorkstationsUploadToEnd) {
+    for (const Upload upload : {Upload::Changes, Upload::OfUpdateRun}) {
+        SCOPED_TRACE(upload == Upload::Changes ? "upload of changes" : "update run");
+        QTemporaryDir server;
+        PeerProcess ftp;
+        const QString remote = server.path() + "/rararidova";
+        UsePeriod(0, 1);
+        SendAWholeSite(ftp, server);
+        UsePeriod(0, 2);
+        if (upload == Upload::Changes) press(Form().ZeitraumAenderungBtn);
+        StartUploadStallingAfter(server, "dir_2024_05/x2024_05__monatue_am1.html", upload);
+        ASSERT_FALSE(HasFatalFailure());
+        const QMap<QString, QByteArray> local = SiteFilesBelow(root);
+        const auto wholeRunOfH = [&] {
+            return RunInChild([&] {
+                session().webPublish.webBusy = 0;  // G's guard is G's own
+                web().log.clear();
+                const SiteRun run = GenerateWholeSite(session(), web(), session().webPublish.webBusy,
+                                                      CurrentSite(WebPublishContextOf(session())));
+                if (run == SiteRun::Done) return 0;
+                return run == SiteRun::Busy && RedLines() == QStringList{kWorkedOnElsewhere} ? 1 : 2;
+            });
+        };
+        EXPECT_EQ(ExitCodeOf(wholeRunOfH()), 1);
+        EXPECT_TRUE(SiteFilesBelow(root) == local) << "H wrote while G was sending";
+
+        EXPECT_TRUE(session().webPublish.uploads.CancelAll(TestWait(30000)));
+        EXPECT_FALSE(QFile::exists(root + "/.erstellung_laeuft"));
+        EXPECT_EQ(ExitCodeOf(wholeRunOfH()), 0);
+        session().webPublish.webSettings.ftpUser = QStringLiteral("planer");
+        press(Form().NeuUploadBtn);
+        EXPECT_TRUE(RedLines().isEmpty()) << LogTexts().join('\n').toStdString();
+        ExpectServerHoldsAFreshSite(remote);
+    }
 }
 
 // May entered the period (March-April on the server) and the server refuses
