@@ -147,6 +147,7 @@ int FtpConnection::Perform() {
     if (curl_multi_add_handle(m, h) != CURLM_OK) return CURLE_FAILED_INIT;
     CURLcode result = CURLE_FAILED_INIT;
     for (;;) {
+        if (working_) working_();
         int running = 0;
         if (curl_multi_perform(m, &running) != CURLM_OK) break;
         bool done = false;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -72,6 +73,9 @@ class FtpConnection {
     bool Get(const QString& remotePath, QByteArray& bytes);
     // Any transfer, connecting included, ends soon after *cancel turns true.
     void SetCancel(const std::atomic_bool* cancel);
+    // Called again and again while a request runs, however long one file
+    // takes to go up (a run's marker renewed there stays fresh).
+    void SetWorking(std::function<void()> working) { working_ = std::move(working); }
 
   private:
     void SetLogin();
@@ -86,6 +90,7 @@ class FtpConnection {
     QByteArray replies_;
     UploadFields fields_;
     const std::atomic_bool* cancel_ = nullptr;
+    std::function<void()> working_;
     std::vector<int> sockets_;  // the open sockets of the connection (curl_socket_t)
 };
 

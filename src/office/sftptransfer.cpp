@@ -206,6 +206,7 @@ int SftpConnection::Upload(const QString& localPath, const QString& remotePath) 
     if (!f) return sftp_get_error(Sftp(sftp_));
     int result = 0;
     while (!local.atEnd() && result == 0) {
+        if (working_) working_();
         const QByteArray chunk = local.read(32768);
         if (chunk.isEmpty() || sftp_write(f, chunk.constData(), size_t(chunk.size())) != chunk.size())
             result = chunk.isEmpty() ? -1 : std::max(1, sftp_get_error(Sftp(sftp_)));

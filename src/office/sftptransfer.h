@@ -29,6 +29,9 @@ class SftpConnection {
     // Writes the local file at remotePath, replacing it; 0 when complete, else
     // the SFTP error code (-1 for a local or short write).
     int Upload(const QString& localPath, const QString& remotePath);
+    // Called again and again while a file goes up, however long it takes (a
+    // run's marker renewed there stays fresh).
+    void SetWorking(std::function<void()> working) { working_ = std::move(working); }
 
     struct Entry {
         QString name;
@@ -52,6 +55,7 @@ class SftpConnection {
     SftpConnection() = default;
     void* session_ = nullptr;
     void* sftp_ = nullptr;
+    std::function<void()> working_;
 };
 
 enum class SftpStage { Open, NotConnected, KeyRefused, LoginRefused, SftpRefused };

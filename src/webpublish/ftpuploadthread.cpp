@@ -134,6 +134,9 @@ int TFtpUploadThread::FtpThreadConnect() {
     StartFolderOpened opened = OpenStartFolder(UploadFields{0, server, user, password, {}, {}},
                                                kRemoteStartFolder, bounds_, &cancel_);
     connection_ = std::move(opened.connection);
+    // Its age tells another workstation that the upload still works, also
+    // while one large file takes minutes.
+    if (connection_ && siteMarker_) connection_->SetWorking([this] { siteMarker_->RenewWhileWorking(); });
     connectionOpen_ = connection_ != nullptr;
     const auto fail = [this](const QString& message) {
         SyncLogError(message);
@@ -194,14 +197,7 @@ int TFtpUploadThread::FtpEnsureFolder(const QString& folder) {
 bool TFtpUploadThread::Put(const QString& localFile, const QString& remotePath) {
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (attempt > 0 && !Pause(1000)) return false;
-        if (connection_->Put(localFile, remotePath)) {
-            // Its age tells another workstation that the upload still works.
-            if (siteMarker_ && (!markerRenewed_.isValid() || markerRenewed_.elapsed() >= 1000)) {
-                siteMarker_->Renew();
-                markerRenewed_.start();
-            }
-            return true;
-        }
+        if (connection_->Put(localFile, remotePath)) return true;
         if (cancel_) return false;
     }
     return false;

@@ -3,7 +3,6 @@
 // thread. Every touch of the web window's state runs on the window thread
 // while the worker waits; a way out of the program cancels a running upload
 // and waits a bounded time for it.
-#include <QElapsedTimer>
 #include <QSet>
 #include <QStringList>
 #include <QThread>
@@ -74,7 +73,6 @@ class TFtpUploadThread : public QThread {
     const WebUploadStepsSlot& owners_;  // the session's, which outlives its runs
     std::unique_ptr<FtpConnection> connection_;
     std::unique_ptr<RunMarkerFile> siteMarker_;  // touched by the worker only, once started
-    QElapsedTimer markerRenewed_;                // a clock set back must not stop the renewal
     std::atomic_bool cancel_{false};
     std::mutex mutex_;
     std::condition_variable wake_;

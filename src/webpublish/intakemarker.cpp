@@ -317,6 +317,12 @@ void RunMarkerFile::Renew() const {
     WriteContent();
 }
 
+void RunMarkerFile::RenewWhileWorking() {
+    if (renewed_.isValid() && renewed_.elapsed() < 1000) return;
+    Renew();
+    renewed_.start();
+}
+
 void RunMarkerFile::LockTaken(const QString& path, const LockFileIdentity& lock) {
     // A marker whose lines could not be written stays empty: its age alone tells.
     if (fd_ < 0 || owner_.isEmpty()) return;

@@ -13,6 +13,7 @@
 // its name and age only.
 #include <QByteArray>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -54,6 +55,10 @@ class RunMarkerFile : public LockLedger {
     // below the marker's folder; their writers' temporaries are this run's to remove.
     [[nodiscard]] const QStringList& StoppedRunFiles() const { return stoppedFiles_; }
     void Renew() const;
+    // Renew for a caller that comes often (each step of a transfer): written
+    // at most once a second, on a steady clock, so that a clock set back
+    // cannot stop the renewal until it caught up.
+    void RenewWhileWorking();
     // A lock this run took in the marker's folder is written into the marker
     // (with a LockLedgerScope open); those given back since are left out.
     void LockTaken(const QString& path, const LockFileIdentity& lock) override;
@@ -83,4 +88,5 @@ class RunMarkerFile : public LockLedger {
     QDateTime stoppedSince_;
     std::vector<LockFileIdentity> stoppedLocks_;
     QStringList stoppedFiles_;
+    QElapsedTimer renewed_;
 };

@@ -9,6 +9,7 @@
 #include "core/textcut.h"
 #include "core/viewdate.h"
 #include "platform/clock.h"
+#include "webpublish/sitegeneration.h"
 #include "webpublish/uploadlinks.h"
 #include "webpublish/websettings.h"
 #include "webpublish/webupload.h"
@@ -66,6 +67,9 @@ bool TSshSftpForm::SftpOpen() {
             return false;
     }
     connection_ = std::move(opened.connection);
+    // The site's marker, held by the run this upload belongs to, stays fresh
+    // while a file goes up, however long that takes.
+    connection_->SetWorking([] { SiteRunMarker::RenewHeld(); });
     const QString target = u'.' + kRemoteStartFolder;
     if (!FindStartFolder().isEmpty()) {
         Log(QStringLiteral("  SFTP-Verbindung hergestellt, Remote-Ordner %1 war vorhanden").arg(target));

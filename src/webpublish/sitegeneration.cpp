@@ -530,7 +530,7 @@ std::unique_ptr<RunMarkerFile> SiteRunMarker::HandOver() {
 
 void SiteRunMarker::RenewHeld() {
     for (const SiteRunMarker* m = heldMarker; m; m = m->outer_)
-        if (m->marker_ && m->held_) m->marker_->Renew();
+        if (m->marker_ && m->held_) m->marker_->RenewWhileWorking();
 }
 
 bool MendStoppedSiteRuns(const SiteContext& site, WebUploadState& state, PeriodRunMark periodMark) {

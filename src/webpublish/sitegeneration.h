@@ -83,7 +83,8 @@ class SiteRunMarker {
     SiteRunMarker(const SiteRunMarker&) = delete;
     SiteRunMarker& operator=(const SiteRunMarker&) = delete;
     [[nodiscard]] bool Held() const { return held_; }
-    // Its age shows another machine that the run still works.
+    // Its age shows another machine that the run still works. Written at
+    // most once a second: the upload calls it for every piece it sends.
     static void RenewHeld();
     // The marker file held for this scope (its own or an enclosing one's),
     // for an upload whose sending goes on beyond the scope: the receiver

@@ -13,11 +13,12 @@ then serves until killed. Users (password "Geheim9"):
   teils   like planer, but a STOR of a file named in ROOT/stor_refuse.txt (one a line) is refused
   stockt  like planer, but once the file named in ROOT/stor_stall.txt (its path below ROOT) has
           arrived, the connection answers nothing more and ROOT/stor_stalled is written
+  zaeh    like planer, but the server reads nothing of a file sent to it for its first 4 seconds
 SILENT_PORT accepts connections and never answers.
 """
 import functools, http.server, os, socket, sys, threading
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
+from pyftpdlib.handlers import DTPHandler, FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
 root = sys.argv[1]
@@ -37,6 +38,14 @@ class Throttled(ThrottledDTPHandler):
     write_limit = 2048
 
 
+class Pausing(DTPHandler):
+    def enable_receiving(self, type, cmd):
+        super().enable_receiving(type, cmd)
+        # The client's data piles up in the sockets until the reading starts.
+        self.del_channel()
+        self.ioloop.call_later(4, lambda: self.add_channel(events=self.ioloop.READ))
+
+
 class Handler(FTPHandler):
     cwd_count = {}
 
@@ -45,6 +54,8 @@ class Handler(FTPHandler):
             self.fs.cwd = "/login"
         if username == "langsam":
             self.dtp_handler = Throttled
+        if username == "zaeh":
+            self.dtp_handler = Pausing
 
     def ftp_PWD(self, line):
         if self.username == "ohnepwd":
@@ -90,7 +101,7 @@ class Handler(FTPHandler):
 
 
 auth = DummyAuthorizer()
-for user in ("planer", "unten", "langsam", "ohnepwd", "einmal", "teils", "stockt"):
+for user in ("planer", "unten", "langsam", "ohnepwd", "einmal", "teils", "stockt", "zaeh"):
     auth.add_user(user, "Geheim9", root, perm="elradfmwMT")
 auth.add_user("lesen", "Geheim9", root, perm="elr")
 Handler.authorizer = auth

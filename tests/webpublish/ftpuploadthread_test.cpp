@@ -3,14 +3,17 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
+#include <functional>
 #include <memory>
 
 #include "core/waysout.h"
 #include "support/testenv.h"
 #include "support/testservers.h"
 #include "support/testtime.h"
+#include "webpublish/intakemarker.h"
 #include "webpublish/webpublishsession.h"
 
 namespace {
@@ -171,6 +174,50 @@ TEST_F(FtpUploadThreadTest, AWayOutCancelsAThrottledUploadWithinTheBound) {
     // What did not go up is handed to the closing step.
     EXPECT_EQ(finished[0].failedUploads, list.mid(5));
     EXPECT_LT(FileBytes(OnServer("/rararidova/dir01/gross.htm")).size(), 400000);
+}
+
+// Another workstation judges the site's marker by its age: one file that
+// takes long to go up keeps it fresh while it is on its way, and the marker
+// goes with the run's end.
+TEST_F(FtpUploadThreadTest, TheSiteMarkerStaysFreshWhileOneFileTakesLongToGoUp) {
+    ASSERT_TRUE(StartServer()) << server.error().toStdString();
+    // Far more than the sockets hold while the server reads nothing.
+    const QByteArray big(32 << 20, 'g');
+    Write("rararidova/dir01/gross.jpg", big);
+    const QString markerPath = site + ".erstellung_laeuft";
+    auto marker = std::make_unique<RunMarkerFile>(markerPath);
+    ASSERT_EQ(marker->Take(1, 0), MarkerFile::Created);
+    session().office.transferBounds.stallSeconds = 20;
+    WebPublishSession& web = session().webPublish;
+    web.uploads.Start(
+        Header("zaeh") + QStringList{"dir=/rararidova/dir01", "dat=/rararidova/dir01/gross.jpg"},
+        web.webUpload, session().office.transferBounds, web.uploadOwners, std::move(marker));
+    const auto serveUntil = [&](const std::function<bool()>& done, int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < TestWait(ms)) {
+            QCoreApplication::processEvents();
+            QThread::msleep(20);
+        }
+        return done();
+    };
+    const QString onServer = OnServer("/rararidova/dir01/gross.jpg");
+    ASSERT_TRUE(serveUntil([&] { return QFile::exists(onServer); }, 10000));
+    // Made old as another workstation would find a forgotten one.
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-300);
+    {
+        QFile f(markerPath);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    EXPECT_TRUE(serveUntil([&] { return QFileInfo(markerPath).lastModified() > old.addSecs(60); }, 3000));
+    EXPECT_LT(QFileInfo(onServer).size(), big.size())
+        << "the file had gone up before the marker was looked at";
+    ASSERT_TRUE(web.uploads.WaitAll(TestWait(30000)));
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_TRUE(finished[0].failedUploads.isEmpty());
+    EXPECT_EQ(QFileInfo(onServer).size(), big.size());
+    EXPECT_FALSE(QFileInfo::exists(markerPath));
 }
 
 // A server that stops answering once a file arrived, as a connection lost

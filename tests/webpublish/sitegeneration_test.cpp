@@ -25,6 +25,7 @@
 #include "session/session.h"
 #include "support/childprocess.h"
 #include "support/testenv.h"
+#include "support/testtime.h"
 #include "support/upwardfakes.h"
 #include "webpublish/webpublishsession.h"
 
@@ -389,7 +390,7 @@ TEST_F(SiteGeneration, ADaySavedMeanwhileKilledOrFailedIsDrawnByTheNextChangesRu
         (void)RegenerateForChanges(session(), web(), Site());
         return 0;
     });
-    for (int i = 0; i < 1000 && !QFile::exists(drawing); ++i) usleep(10000);
+    for (int i = 0; i < TestWait(10000) / 10 && !QFile::exists(drawing); ++i) usleep(10000);
     EXPECT_TRUE(QFile::exists(drawing));
     kill(killed, SIGKILL);
     EXPECT_EQ(ExitCodeOf(killed), -1);
@@ -449,10 +450,13 @@ TEST_F(SiteGeneration, AWholeRunKilledPartWayIsToldAndItsFormerFilesComeBack) {
         (void)GenerateWholeSite(session(), web(), session().webPublish.webBusy, Site());
         return 0;
     });
-    for (int i = 0; i < 1000 && !QFile::exists(drawing); ++i) usleep(10000);
-    ASSERT_TRUE(QFile::exists(drawing));
+    // A whole run reaches December's week pictures only after every page
+    // before them: a slowed build takes a while. The child is killed before
+    // anything is asserted, so that a failed wait leaves no process behind.
+    for (int i = 0; i < TestWait(20000) / 10 && !QFile::exists(drawing); ++i) usleep(10000);
     kill(killed, SIGKILL);
     EXPECT_EQ(ExitCodeOf(killed), -1);
+    ASSERT_TRUE(QFile::exists(drawing));
     EXPECT_LT(files().size(), whole.size());
     EXPECT_TRUE(QFile::exists(temporary));
 
