@@ -144,6 +144,18 @@ const QString kWholeRunMark = QStringLiteral(".alle_dateien_unvollstaendig");
 // navigation, and no upload sends the site meanwhile.
 const QString kPeriodRunMark = QStringLiteral(".zeitraum_unvollstaendig");
 
+// The line a run that ended without every page writes into its mark: the
+// site is not whole then, but the run was not broken off. Readers of the
+// months and locks in a mark pass over it.
+const QByteArray kEndedWithFailuresLine = QByteArrayLiteral("nicht_jede_datei_erstellt\n");
+
+// Whether the mark at path was left by a run that ended without every page.
+bool EndedWithFailures(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) &&
+           file.readAll().split('\n').contains(kEndedWithFailuresLine.trimmed());
+}
+
 // The months a stopped period run was making (its mark's content), those of
 // the period among them; every month of the period when its mark cannot be read.
 QList<int> MarkedMonths(const std::optional<QByteArray>& mark, const QList<int>& period) {
@@ -166,6 +178,11 @@ class PeriodRunMarkFile : public LockLedger {
         for (const int ym : months) content_ += QByteArray::number(ym) + '\n';
     }
     [[nodiscard]] bool Write() const { return WriteWholeFile(path_, content_, DiskSync::NoSync); }
+    // The run ended without every page: the mark stays for the next run and says so.
+    void EndedWithFailures() {
+        content_ += kEndedWithFailuresLine;
+        (void)Write();
+    }
     void LockTaken(const QString& path, const LockFileIdentity& lock) override {
         if (QFileInfo(path).absolutePath() != QDir(dataFolder_).absolutePath()) return;
         content_ += MarkerLockLine(lock);
@@ -542,22 +559,19 @@ bool MendStoppedSiteRuns(const SiteContext& site, WebUploadState& state, PeriodR
         AppendWebLog(state,
                      QStringLiteral("  %1 Datei(en) einer abgebrochenen Erstellung wurden wiederhergestellt")
                          .arg(given));
-    if (!QFileInfo::exists(site.root + u'/' + kWholeRunMark)) {
-        if (periodMark == PeriodRunMark::MendedByCaller ||
-            !QFileInfo::exists(site.root + u'/' + kPeriodRunMark))
-            return true;
-        AppendWebLog(
-            state,
-            QStringLiteral("  Die lokalen WEB-Dateien sind unvollständig, da 'Nur Dateien infolge Änderung "
-                           "Zeitraum erstellen' abgebrochen wurde. Bitte 'Nur Dateien infolge Änderung "
-                           "Zeitraum erstellen' ausführen."),
-            LogColour::Red);
-        return false;
+    QString run = QStringLiteral("Alle Dateien erstellen");
+    QString mark = site.root + u'/' + kWholeRunMark;
+    if (!QFileInfo::exists(mark)) {
+        mark = site.root + u'/' + kPeriodRunMark;
+        if (periodMark == PeriodRunMark::MendedByCaller || !QFileInfo::exists(mark)) return true;
+        run = QStringLiteral("Nur Dateien infolge Änderung Zeitraum erstellen");
     }
-    AppendWebLog(state,
-                 QStringLiteral("  Die lokalen WEB-Dateien sind unvollständig, da 'Alle Dateien erstellen' "
-                                "abgebrochen wurde. Bitte 'Alle Dateien erstellen' ausführen."),
-                 LogColour::Red);
+    AppendWebLog(
+        state,
+        QStringLiteral("  Die lokalen WEB-Dateien sind unvollständig, da '%1' %2. Bitte '%1' ausführen.")
+            .arg(run, EndedWithFailures(mark) ? QStringLiteral("nicht jede Datei erstellen konnte")
+                                              : QStringLiteral("abgebrochen wurde")),
+        LogColour::Red);
     return false;
 }
 
@@ -582,8 +596,10 @@ SiteRun GenerateWholeSite(WebPublishLayer& session, WebUploadState& state, int& 
     // This run ends a stopped period run too, and gives back what it held.
     if (QFile period(site.root + u'/' + kPeriodRunMark); period.open(QIODevice::ReadOnly))
         ReleaseStoppedRunLocks(session, state, period.readAll());
+    // Written afresh: a mark a run left that ended without every page would
+    // otherwise tell a stop of this run as that.
     const QString mark = site.root + u'/' + kWholeRunMark;
-    if (!QFileInfo::exists(mark) && !WriteWholeFile(mark, QByteArray(), DiskSync::NoSync))
+    if (!WriteWholeFile(mark, QByteArray(), DiskSync::NoSync))
         AppendWebLog(state, QStringLiteral("  Datei %1 konnte nicht erstellt werden").arg(kWholeRunMark),
                      LogColour::Red);
     FormerFiles former(site.root, kFormerMonthsFolder);
@@ -605,6 +621,8 @@ SiteRun GenerateWholeSite(WebPublishLayer& session, WebUploadState& state, int& 
     if (total.failures == 0) {
         QFile::remove(mark);
         QFile::remove(site.root + u'/' + kPeriodRunMark);  // every month was made
+    } else {
+        (void)WriteWholeFile(mark, kEndedWithFailuresLine, DiskSync::NoSync);
     }
     AppendWebLog(state, QString());
     AppendWebLog(state, QStringLiteral("    WEB-Dateien für Navigation erstellt"));
@@ -671,7 +689,10 @@ PeriodChangeRun RegenerateForPeriodChange(WebPublishLayer& session, WebUploadSta
     run.stamped = StampLocalUpdate(session, state, site, kNoDbCreate);
     if (run.stamped && finish) finish();
     // What it could not write, the next run makes again with its months.
-    if (total.failures == 0) QFile::remove(markPath);
+    if (total.failures == 0)
+        QFile::remove(markPath);
+    else
+        mark.EndedWithFailures();
     return run;
 }
 

@@ -95,6 +95,12 @@ class SiteGeneration : public ProgramWindowsTest {
         for (const WebLogLine& l : web().log) out << l.text;
         return out;
     }
+    QStringList RedLines() {
+        QStringList out;
+        for (const WebLogLine& l : web().log)
+            if (l.colour == LogColour::Red) out << l.text;
+        return out;
+    }
     void Journal(const QStringList& names) {
         QStringList lines;
         for (const QString& n : names) lines << n + "=1";
@@ -420,12 +426,6 @@ TEST_F(SiteGeneration, AWholeRunKilledPartWayIsToldAndItsFormerFilesComeBack) {
                 out << month + u'/' + name;
         return out + QDir(root).entryList({"*.html"}, QDir::Files);
     };
-    const auto redLines = [this] {
-        QStringList out;
-        for (const WebLogLine& l : web().log)
-            if (l.colour == LogColour::Red) out << l.text;
-        return out;
-    };
     const QString incomplete =
         "  Die lokalen WEB-Dateien sind unvollständig, da 'Alle Dateien erstellen' abgebrochen wurde. Bitte "
         "'Alle Dateien erstellen' ausführen.";
@@ -466,7 +466,7 @@ TEST_F(SiteGeneration, AWholeRunKilledPartWayIsToldAndItsFormerFilesComeBack) {
     EXPECT_EQ(files(), whole);
     EXPECT_FALSE(QFile::exists(temporary));
     EXPECT_FALSE(QFileInfo::exists(root + "/.vorher_monate"));
-    EXPECT_EQ(redLines(), QStringList{incomplete});
+    EXPECT_EQ(RedLines(), QStringList{incomplete});
     EXPECT_EQ(LogTexts()
                   .filter(QRegularExpression("^  \\d+ Datei\\(en\\) einer abgebrochenen Erstellung wurden "
                                              "wiederhergestellt$"))
@@ -477,18 +477,20 @@ TEST_F(SiteGeneration, AWholeRunKilledPartWayIsToldAndItsFormerFilesComeBack) {
     web().log.clear();
     EXPECT_EQ(RegenerateForChangesButton(session(), web(), session().webPublish.webBusy, Site()),
               SiteRun::Done);
-    EXPECT_EQ(redLines(), QStringList{incomplete});
+    EXPECT_EQ(RedLines(), QStringList{incomplete});
     ASSERT_EQ(GenerateWholeSite(session(), web(), session().webPublish.webBusy, Site()), SiteRun::Done);
     EXPECT_EQ(files(), whole);
     web().log.clear();
     EXPECT_EQ(RegenerateForChangesButton(session(), web(), session().webPublish.webBusy, Site()),
               SiteRun::Done);
-    EXPECT_TRUE(redLines().isEmpty()) << redLines().join('\n').toStdString();
+    EXPECT_TRUE(RedLines().isEmpty()) << RedLines().join('\n').toStdString();
 }
 
 // A whole or period run that could not draw a picture of December keeps its
-// mark: the mend before an upload tells the site incomplete until a run of
-// that kind has made every page.
+// mark: the mend before an upload tells the site incomplete, and that the run
+// could not make every page (it was not broken off), until a run of that
+// kind has made every page. A run of that kind killed after it is told as
+// broken off.
 TEST_F(SiteGeneration, ARunThatCouldNotWriteEveryPageKeepsItsMark) {
     Journal({});
     ASSERT_EQ(GenerateWholeSite(session(), web(), session().webPublish.webBusy, Site()), SiteRun::Done);
@@ -499,12 +501,13 @@ TEST_F(SiteGeneration, ARunThatCouldNotWriteEveryPageKeepsItsMark) {
     };
     const struct {
         const char* mark;
+        QString runName;
         std::function<void()> run;
     } runs[] = {
-        {".alle_dateien_unvollstaendig",
+        {".alle_dateien_unvollstaendig", "Alle Dateien erstellen",
          [&] { (void)GenerateWholeSite(session(), web(), session().webPublish.webBusy, Site()); }},
         // January joins: December's pages lead on to it.
-        {".zeitraum_unvollstaendig",
+        {".zeitraum_unvollstaendig", "Nur Dateien infolge Änderung Zeitraum erstellen",
          [&] {
              end = 202501;
              (void)RegenerateForPeriodChange(session(), web(), Site());
@@ -512,11 +515,37 @@ TEST_F(SiteGeneration, ARunThatCouldNotWriteEveryPageKeepsItsMark) {
     };
     for (const auto& r : runs) {
         SCOPED_TRACE(r.mark);
+        const auto told = [&](const char* why) {
+            return QStringList{
+                QStringLiteral("  Die lokalen WEB-Dateien sind unvollständig, da '%1' %2. Bitte "
+                               "'%1' ausführen.")
+                    .arg(r.runName, QLatin1String(why))};
+        };
         pictures.overview = failingInDecember;
         r.run();
         EXPECT_TRUE(QFileInfo::exists(root + u'/' + r.mark));
         web().log.clear();
         EXPECT_FALSE(MendStoppedSiteRuns(Site(), web()));
+        EXPECT_EQ(RedLines(), told("nicht jede Datei erstellen konnte"));
+
+        const QString drawing = dataFolder + "zeichnet";
+        QFile::remove(drawing);
+        const pid_t killed = RunInChild([&] {
+            pictures.overview = [&](const SiteContext&, int) {
+                QFile(drawing).open(QIODevice::WriteOnly);
+                for (;;) pause();
+                return true;
+            };
+            r.run();
+            return 0;
+        });
+        for (int i = 0; i < TestWait(20000) / 10 && !QFile::exists(drawing); ++i) usleep(10000);
+        kill(killed, SIGKILL);
+        EXPECT_EQ(ExitCodeOf(killed), -1);
+        ASSERT_TRUE(QFile::exists(drawing));
+        web().log.clear();
+        EXPECT_FALSE(MendStoppedSiteRuns(Site(), web()));
+        EXPECT_EQ(RedLines(), told("abgebrochen wurde"));
         pictures.overview = draw;
         r.run();
         EXPECT_FALSE(QFileInfo::exists(root + u'/' + r.mark));
