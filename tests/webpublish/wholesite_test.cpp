@@ -929,6 +929,53 @@ class StoppedSiteRuns : public WholeSite {
         for (const WebLogLine& line : web().log) out << line.text;
         return out;
     }
+    // "Alle Dateien erstellen" of another workstation (H, a process of its
+    // own; exit code 0 when it ended done), offsetMs after it began to work,
+    // however slowly its process started.
+    pid_t StartWholeRunElsewhere(int offsetMs) {
+        const pid_t h = RunInChild([&] {
+            return GenerateWholeSite(session(), web(), session().webPublish.webBusy,
+                                     CurrentSite(WebPublishContextOf(session()))) == SiteRun::Done
+                       ? 0
+                       : 1;
+        });
+        for (int i = 0; i < TestWait(5000) / 10 && !QFileInfo::exists(root + "/.erstellung_laeuft"); ++i)
+            usleep(10000);
+        usleep(offsetMs * 1000);
+        return h;
+    }
+    // The server accepts every file again: the next upload of changes sends
+    // what stayed back, and the server holds a fresh site.
+    void SendWhatStayedBack(const QString& remote) {
+        session().webPublish.webSettings.ftpUser = QStringLiteral("planer");
+        web().log.clear();
+        press(Form().NeuUploadBtn);
+        EXPECT_TRUE(RedLines().isEmpty()) << LogTexts().join('\n').toStdString();
+        ExpectServerHoldsAFreshSite(remote);
+    }
+    // After an upload the server refused the file refused of: no page on the
+    // server links to a file it lacks, the red lines name exactly the files
+    // the server lacks or holds otherwise (the refused one and the pages that
+    // lead to it), and those the server held keep their former bytes.
+    void ExpectRefusedFileHeldBackWithThePagesLeadingToIt(const QString& remote, const QString& refused,
+                                                          const QMap<QString, QByteArray>& before) {
+        EXPECT_TRUE(BrokenLinks(remote).isEmpty()) << BrokenLinks(remote).join('\n').toStdString();
+        static const QRegularExpression named("^  Datei /rararidova/(\\S+) ");
+        QStringList told;
+        for (const QString& line : RedLines())
+            if (const QRegularExpressionMatch m = named.match(line); m.hasMatch()) told << m.captured(1);
+        told.sort();
+        told.removeDuplicates();
+        const QMap<QString, QByteArray> local = SiteFilesBelow(root), sent = SiteFilesBelow(remote);
+        QStringList unsent;
+        for (auto it = local.cbegin(); it != local.cend(); ++it)
+            if (sent.value(it.key()) != it.value()) unsent << it.key();
+        EXPECT_EQ(told, unsent) << LogTexts().join('\n').toStdString();
+        EXPECT_TRUE(unsent.contains(refused));
+        EXPECT_GT(unsent.size(), 1) << "no page leads to the refused file";
+        for (const QString& page : unsent)
+            if (sent.contains(page)) EXPECT_EQ(sent.value(page), before.value(page)) << page.toStdString();
+    }
 };
 
 const QString kIncomplete =
@@ -1355,16 +1402,7 @@ TEST_F(StoppedSiteRuns, AnUploadSoonAfterAnotherWorkstationsWholeRunLosesNoPage)
         const int after = round % 2 ? 1 : 2, offsetMs = 100 + 80 * round;
         SCOPED_TRACE(QString("round %1, %2 ms").arg(round).arg(offsetMs).toStdString());
         UsePeriod(0, after);
-        const pid_t h = RunInChild([&] {
-            return GenerateWholeSite(session(), web(), session().webPublish.webBusy,
-                                     CurrentSite(WebPublishContextOf(session()))) == SiteRun::Done
-                       ? 0
-                       : 1;
-        });
-        // Counted from the moment H works, however slowly its process starts.
-        for (int i = 0; i < TestWait(5000) / 10 && !QFileInfo::exists(root + "/.erstellung_laeuft"); ++i)
-            usleep(10000);
-        usleep(offsetMs * 1000);
+        const pid_t h = StartWholeRunElsewhere(offsetMs);
         press(Form().AllesUploadBtn);
         if (RedLines().isEmpty())
             EXPECT_TRUE(LogTexts().filter("Upload ist beendet").size() == 1)
@@ -1450,30 +1488,56 @@ TEST_F(StoppedSiteRuns, AFileTheServerRefusesHoldsBackThePagesLeadingToIt) {
         session().webPublish.webSettings.ftpUser = QStringLiteral("teils");
         web().log.clear();
         press(Form().NeuUploadBtn);
+        ExpectRefusedFileHeldBackWithThePagesLeadingToIt(remote, refused, before);
 
-        EXPECT_TRUE(BrokenLinks(remote).isEmpty()) << BrokenLinks(remote).join('\n').toStdString();
-        static const QRegularExpression named("^  Datei /rararidova/(\\S+) ");
-        QStringList told;
-        for (const QString& line : RedLines())
-            if (const QRegularExpressionMatch m = named.match(line); m.hasMatch()) told << m.captured(1);
-        told.sort();
-        told.removeDuplicates();
-        const QMap<QString, QByteArray> local = SiteFilesBelow(root), sent = SiteFilesBelow(remote);
-        QStringList unsent;
-        for (auto it = local.cbegin(); it != local.cend(); ++it)
-            if (sent.value(it.key()) != it.value()) unsent << it.key();
-        EXPECT_EQ(told, unsent);
-        EXPECT_TRUE(unsent.contains(refused));
-        EXPECT_GT(unsent.size(), 1) << "no page leads to the refused file";
-        for (const QString& page : unsent)
-            if (sent.contains(page)) EXPECT_EQ(sent.value(page), before.value(page)) << page.toStdString();
+        SendWhatStayedBack(remote);
+    }
+}
 
-        session().webPublish.webSettings.ftpUser = QStringLiteral("planer");
+// All at once: H's whole run adding May is killed part way, G's server
+// refuses one of May's files, and H runs again while G presses the upload.
+// The server never holds a broken link: G's upload after the kill is
+// refused, the one beside H's run is refused or comes after it, and once
+// the site is whole the refused file and the pages leading to it stay back,
+// named in red, until the server accepts them.
+TEST_F(StoppedSiteRuns, AKilledRunARefusingServerAndAnotherWorkstationLeaveNoBrokenLink) {
+    UsePeriod(0, 2);
+    press(Form().AllesErstellenBtn);
+    const QStringList whole = SiteFilesBelow(root).keys();
+    int refusedBeside = 0;
+    for (const QString refused : {"x2024__05_monat_a.html", "dir_2024_05/x2024_05_10_tague_am1.html"}) {
+        SCOPED_TRACE(refused.toStdString());
+        QTemporaryDir server;
+        PeerProcess ftp;
+        const QString remote = server.path() + "/rararidova";
+        const QMap<QString, QByteArray> before = SendMarchAndApril(ftp, server);
+        UsePeriod(0, 2);
+        WriteRawFile(server.path() + "/stor_refuse.txt", QFileInfo(refused).fileName().toUtf8());
+        session().webPublish.webSettings.ftpUser = QStringLiteral("teils");
+
+        KillWholeRunAt(5, 20);
         web().log.clear();
         press(Form().NeuUploadBtn);
-        EXPECT_TRUE(RedLines().isEmpty()) << LogTexts().join('\n').toStdString();
-        ExpectServerHoldsAFreshSite(remote);
+        EXPECT_EQ(RedLines(), (QStringList{kIncomplete, kNoUpload})) << LogTexts().join('\n').toStdString();
+        EXPECT_TRUE(SiteFilesBelow(remote) == before) << "the upload after the kill sent something";
+
+        const pid_t h = StartWholeRunElsewhere(200);
+        web().log.clear();
+        press(Form().NeuUploadBtn);
+        if (RedLines() == QStringList{kWorkedOnElsewhere, kNoUpload}) ++refusedBeside;
+        EXPECT_EQ(ExitCodeOf(h), 0);
+        EXPECT_TRUE(BrokenLinks(remote).isEmpty()) << BrokenLinks(remote).join('\n').toStdString();
+        EXPECT_EQ(FilesDiffer(whole, SiteFilesBelow(root).keys()), "");
+        EXPECT_TRUE(BrokenLinks(root).isEmpty()) << BrokenLinks(root).join('\n').toStdString();
+
+        // Whichever way that went, the upload after H's run holds the refused file back.
+        web().log.clear();
+        press(Form().NeuUploadBtn);
+        ExpectRefusedFileHeldBackWithThePagesLeadingToIt(remote, refused, before);
+
+        SendWhatStayedBack(remote);
     }
+    EXPECT_GT(refusedBeside, 0) << "no upload met H's run at work";
 }
 
 // June left the period and its folder was deleted on the server, alone or
