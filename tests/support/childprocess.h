@@ -12,8 +12,29 @@
 #include <QString>
 #include <functional>
 
-// Runs body in a forked process; its result becomes the exit code.
+// Whether no other thread of this process runs. The child of a fork gets
+// only the forking thread, with every lock as it was: a lock another thread
+// held that moment stays held in the child for ever. The sanitizers'
+// allocator takes such locks without a fork handler, also in a thread that
+// has just ended and gives its memory back; one that sleeps holds none.
+inline bool OtherThreadsAsleep() {
+    const QString self = QString::number(::gettid());
+    for (const QString& tid :
+         QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (tid == self) continue;
+        QFile stat(QStringLiteral("/proc/self/task/") + tid + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly)) continue;  // gone meanwhile
+        const QByteArray line = stat.readAll();
+        const qsizetype name = line.lastIndexOf(')');
+        if (name >= 0 && line.size() > name + 2 && line[name + 2] == 'R') return false;
+    }
+    return true;
+}
+
+// Runs body in a forked process; its result becomes the exit code. The fork
+// waits a while for the other threads to sleep (see above).
 inline pid_t RunInChild(const std::function<int()>& body) {
+    for (int i = 0; i < 2000 && !OtherThreadsAsleep(); ++i) ::usleep(1000);
     const pid_t pid = fork();
     if (pid == 0) _exit(body());
     return pid;
