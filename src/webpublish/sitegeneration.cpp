@@ -147,13 +147,12 @@ const QString kPeriodRunMark = QStringLiteral(".zeitraum_unvollstaendig");
 // The line a run that ended without every page writes into its mark: the
 // site is not whole then, but the run was not broken off. Readers of the
 // months and locks in a mark pass over it.
-const QByteArray kEndedWithFailuresLine = QByteArrayLiteral("nicht_jede_datei_erstellt\n");
+const QByteArray kEndedWithFailuresLine = QByteArrayLiteral("nicht_jede_datei_erstellt");
 
 // Whether the mark at path was left by a run that ended without every page.
-bool EndedWithFailures(const QString& path) {
+bool LeftByRunWithFailures(const QString& path) {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) &&
-           file.readAll().split('\n').contains(kEndedWithFailuresLine.trimmed());
+    return file.open(QIODevice::ReadOnly) && file.readAll().split('\n').contains(kEndedWithFailuresLine);
 }
 
 // The months a stopped period run was making (its mark's content), those of
@@ -180,7 +179,7 @@ class PeriodRunMarkFile : public LockLedger {
     [[nodiscard]] bool Write() const { return WriteWholeFile(path_, content_, DiskSync::NoSync); }
     // The run ended without every page: the mark stays for the next run and says so.
     void EndedWithFailures() {
-        content_ += kEndedWithFailuresLine;
+        content_ += kEndedWithFailuresLine + '\n';
         (void)Write();
     }
     void LockTaken(const QString& path, const LockFileIdentity& lock) override {
@@ -569,8 +568,8 @@ bool MendStoppedSiteRuns(const SiteContext& site, WebUploadState& state, PeriodR
     AppendWebLog(
         state,
         QStringLiteral("  Die lokalen WEB-Dateien sind unvollständig, da '%1' %2. Bitte '%1' ausführen.")
-            .arg(run, EndedWithFailures(mark) ? QStringLiteral("nicht jede Datei erstellen konnte")
-                                              : QStringLiteral("abgebrochen wurde")),
+            .arg(run, LeftByRunWithFailures(mark) ? QStringLiteral("nicht jede Datei erstellen konnte")
+                                                  : QStringLiteral("abgebrochen wurde")),
         LogColour::Red);
     return false;
 }
@@ -588,7 +587,7 @@ SiteRun GenerateWholeSite(WebPublishLayer& session, WebUploadState& state, int& 
                      LogColour::Red);
         return SiteRun::NotPrepared;
     }
-    SiteRunMarker working(site, state);
+    const SiteRunMarker working(site, state);
     if (!working.Held()) return SiteRun::Busy;
     // A run stopped part way left the site without the pages it had not made
     // again: this run makes them all, and the mark stays until it has.
@@ -622,7 +621,7 @@ SiteRun GenerateWholeSite(WebPublishLayer& session, WebUploadState& state, int& 
         QFile::remove(mark);
         QFile::remove(site.root + u'/' + kPeriodRunMark);  // every month was made
     } else {
-        (void)WriteWholeFile(mark, kEndedWithFailuresLine, DiskSync::NoSync);
+        (void)WriteWholeFile(mark, kEndedWithFailuresLine + '\n', DiskSync::NoSync);
     }
     AppendWebLog(state, QString());
     AppendWebLog(state, QStringLiteral("    WEB-Dateien für Navigation erstellt"));
@@ -866,7 +865,7 @@ SiteRun RegenerationButton(WebPublishLayer& session, WebUploadState& state, int&
     const MainViewKept userView(session);
     LogHeader(state, button, QStringLiteral("Aktualisierung gestartet"));
     const SiteContext site = LoggingSite(session, runSite, state);
-    SiteRunMarker working(site, state);
+    const SiteRunMarker working(site, state);
     if (!working.Held()) return SiteRun::Busy;
     (void)MendStoppedSiteRuns(site, state, changes ? PeriodRunMark::Refuses : PeriodRunMark::MendedByCaller);
     bool stamped = false;
