@@ -181,9 +181,8 @@ QString EventText(const CalendarItem& item, const QDateTime& now) {
         lines << ZoneBlock(pc);
         QList<Stamp> exceptionDays;
         for (const QDate& d : item.exceptionDays) exceptionDays << Stamp{d.year(), d.month(), d.day()};
-        const SeriesWallLines wallLines =
-            SeriesWallTimes(pc, wall, AddMinutesToStamp(wall, minutes), exceptionDays);
-        event << wallLines.start << wallLines.end;
+        const SeriesWallLines wallLines = SeriesWallTimes(pc, wall, minutes, exceptionDays);
+        event << wallLines.start << wallLines.duration;
         if (!wallLines.exceptions.isEmpty()) event << wallLines.exceptions;
     } else {
         event << QStringLiteral("DTSTART:") + Utc(item.Start) << QStringLiteral("DTEND:") + Utc(item.End);
@@ -200,16 +199,23 @@ QString EventText(const CalendarItem& item, const QDateTime& now) {
     return IcsText(lines << event << QStringLiteral("END:VCALENDAR"));
 }
 
+int ItemEventNumber(const IcsStores& stores) {
+    for (int k = 1; k <= stores.eventCount; ++k)
+        if (!stores.properties.Has(NumberedPrefix(u"vev", k) + QStringLiteral("RECURRENCE-ID"))) return k;
+    return 1;
+}
+
 bool ReadEvent(const QString& text, CalendarItem& item) {
     IcsStores stores;
     if (ReadIcsBytes(text.toUtf8(), QString(), stores) != IcsReadStatus::Read || stores.eventCount < 1)
         return false;
     const IcsProperties& p = stores.properties;
-    const QString e = QStringLiteral("vev00001_");
+    const QString e = NumberedPrefix(u"vev", ItemEventNumber(stores));
     const IcsZone pc = PcZone();
     auto textOf = [&](const char* name) {
         return UnescapedText(p.Value(e + QLatin1String(name)), QStringLiteral("\r\n"));
     };
+    item.calendarText = text;
     item.uid = p.Value(e + QStringLiteral("UID"));
     item.Subject = textOf("SUMMARY");
     item.Location = textOf("LOCATION");
@@ -236,10 +242,14 @@ bool ReadEvent(const QString& text, CalendarItem& item) {
         item.End = item.Start.addSecs(length);
     }
     // A series is stored by its clock times here: its first start and its own
-    // length, whatever change of summer time its first occurrence spans here.
-    const qint64 seriesLength = item.IsRecurring && item.Start.isValid() && p.Has(e + QStringLiteral("DTEND"))
-                                    ? SeriesMinutes(stores, e, pc)
-                                    : -1;
+    // length, whatever change of summer time its first occurrence spans.
+    qint64 seriesLength = -1;
+    if (item.IsRecurring && item.Start.isValid()) {
+        if (p.Has(e + QStringLiteral("DTEND")))
+            seriesLength = SeriesMinutes(stores, e, pc);
+        else if (p.Has(e + QStringLiteral("DURATION")))
+            seriesLength = DurationMinutes(p.Value(e + QStringLiteral("DURATION")));
+    }
     if (seriesLength >= 0) {
         const QDateTime end =
             QDateTime(item.Start.date(), item.Start.time(), QTimeZone::utc()).addSecs(seriesLength * 60);

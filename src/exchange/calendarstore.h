@@ -48,6 +48,9 @@ struct CalendarItem {
     bool IsRecurring = false;
     RecurrencePattern pattern;
     QVector<QDate> exceptionDays;  // days a recurring item leaves out
+    // An item read from the store: its calendar object as the store holds it,
+    // which the import judges as the file import judges a file's event.
+    QString calendarText;
     // What the store keeps to find the item again.
     QString uid, href, etag;
 

@@ -346,21 +346,24 @@ qint64 SkippedStartLength(const EventTimes& t, const SkippedStart& skipped) {
     return t.endWall - skipped.wall;
 }
 
-// The length every occurrence of a series keeps: DTSTART to DTEND on the
-// clock of the zone both name (UTC's, or the floating clock), otherwise the
-// time between their instants; -1 without both. A first occurrence that
-// spans a change of summer time here thus gives the series no other length.
+// The length every occurrence of a series keeps: the exact time from DTSTART
+// to DTEND (RFC 5545 gives it to every occurrence), so that a first
+// occurrence across a change of summer time, of its own zone or here, gives
+// the series no other length; -1 without both. A start its zone skipped
+// names no instant of its own: such a series keeps DTEND's clock length, as
+// the export moves its end along with it.
 template <class ZoneOf>
 qint64 SeriesLength(const EventTimes& t, const IcsZone& pc, ZoneOf zoneOf) {
     if (t.start.size() < 8 || t.end.size() < 8) return -1;
-    const auto utc = [](QStringView v) { return v.endsWith(u'Z'); };
-    const bool dateOnly = IsDateOnly(t.start);
-    const bool sameClock =
-        dateOnly == IsDateOnly(t.end) &&
-        (dateOnly || (utc(t.start) == utc(t.end) && (utc(t.start) || t.startZone == t.endZone)));
-    if (sameClock) return t.endWall - t.startWall;
+    if (IsDateOnly(t.start) && IsDateOnly(t.end)) return t.endWall - t.startWall;
+    if (IsZonedStamp(t.start) && IsZonedStamp(t.end) && t.startZone == t.endZone) {
+        const IcsZone& zone = t.startZone.isEmpty() ? pc : zoneOf(t.startZone);
+        const qint64 start = zone.LocalToUtc(t.startWall);
+        if (zone.UtcToLocal(start) != t.startWall) return t.endWall - t.startWall;
+        return zone.LocalToUtc(t.endWall) - start;
+    }
     const auto instant = [&](QStringView v, QStringView tzid, qint64 wall) {
-        if (IsDateOnly(v) || utc(v)) return wall;
+        if (IsDateOnly(v) || v.endsWith(u'Z')) return wall;
         return tzid.isEmpty() ? pc.LocalToUtc(wall) : zoneOf(tzid).LocalToUtc(wall);
     };
     return instant(t.end, t.endZone, t.endWall) - instant(t.start, t.startZone, t.startWall);

@@ -51,11 +51,11 @@ struct SkippedStartTimes {
 SkippedStartTimes SkippedStartWallTimes(const IcsStores& stores, const QString& eventPrefix,
                                         const IcsZone& pc, bool repeating);
 
-// The minutes every occurrence of a series lasts: DTSTART to DTEND on the
-// clock of the zone both name, otherwise the time between their instants; -1
-// without both. A series is stored by its first start here and this length,
-// so that a first occurrence across a change of summer time here gives it no
-// other length.
+// The minutes every occurrence of a series lasts: the exact time from DTSTART
+// to DTEND, also where its first occurrence spans a change of summer time of
+// its own zone or here (a DTSTART its zone skipped keeps DTEND's clock
+// length); -1 without both. A series is stored by its first start here and
+// this length.
 qint64 SeriesMinutes(const IcsStores& stores, const QString& eventPrefix, const IcsZone& pc);
 
 // Minutes of a DURATION value; -1 when unusable (no "P", overflow).

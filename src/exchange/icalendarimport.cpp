@@ -63,12 +63,14 @@ int PositionDigitOf(const QString& text) {
     return 0;
 }
 
+// A series' last day past the month files' last year becomes that year's
+// last day: the stored series keeps every day it has up to then.
 QString RuleDate(const QString& dotted, bool capYear) {
     QString d = dotted.trimmed();
     d.remove(u'.');
     d.remove(u' ');
     if (d.size() != 8) return QString();
-    if (capYear && d.mid(4).toInt() > 2030) d = d.left(4) + QStringLiteral("2030");
+    if (capYear && d.mid(4).toInt() > 2030) d = QStringLiteral("31122030");
     return d;
 }
 
@@ -139,8 +141,19 @@ IcsImportResult StoreOneTime(ExchangeLayer& session, const IcsImportRequest& req
     session.view.currentEmployeeKey = req.employeeKey;
     if (session.view.shownYear != year || session.view.shownMonth != month) ShowMonthAt(session, year, month);
     session.appointments.dayStore.dayEntryKey = key;
-    if (!lock.Take(DayWriter::Paste, PasswordModeForKind(session, kind)))
+    // The right first, as the button asks it: a refused password is no word
+    // on the day being edited elsewhere.
+    const PasswordPromptMode right = PasswordModeForKind(session, kind);
+    if (const EditGate granted = TestAppointmentEditRight(session, EditRightFor::ShownEmployee, right);
+        !granted.open) {
+        lock.Note(granted.refusal);
         return Failed(IcsImportOutcome::Refused);
+    }
+    if (!lock.Take(DayWriter::Paste, right)) {
+        IcsImportResult r = Failed(IcsImportOutcome::Refused);
+        r.refusals.push_back(Refusal::Stated(req.style.dayLocked, ShownAs::Notice));
+        return r;
+    }
     if (Refusal r = RereadMonth(session, true)) {
         lock.Note(r);
         return Failed(IcsImportOutcome::Refused);
@@ -442,24 +455,49 @@ std::optional<QDate> FirstDayMissing(const QList<QDate>& days, const QList<QDate
 void MatchSourceSeries(IcsImportRequest& request, const IcsStores& stores, const IcsZone& pc) {
     request.exceptionDays.clear();
     request.unansweredExceptions.clear();
+    request.exceptionsBeyondSix.clear();
+    request.extraDates.clear();
     request.daysNoRhythmHolds.clear();
     IcsEventDetail& d = request.detail;
     const IcsProperties& p = stores.properties;
     const QString e = NumberedPrefix(u"vev", d.eventNumber);
+    const SeriesFrame frame = FrameOfSeries(stores, e, pc);
+    // A value as the source names it, in its frame; a DATE value without a time.
+    const auto shownInFrame = [&](const QString& key, const QString& value, QDate* day = nullptr) {
+        bool date = false;
+        const qint64 wall = WallInFrame(stores, key, value, frame, pc, date);
+        if (day) *day = DateOfWall(wall);
+        const QString shown = FormatStamp(StampOfMinutes(wall), StampForm::Display);
+        return date ? shown.left(10) : shown.left(16);
+    };
+    // Each RDATE line in its own zone; a period counts by its start.
+    for (int n = 1;; ++n) {
+        const QString line = e + QStringLiteral("RDATE") + QString::number(n);
+        QStringView values;
+        if (!p.Find(line, values)) break;
+        for (const QStringView v : values.split(u',', Qt::SkipEmptyParts)) {
+            const QString value = v.trimmed().toString().section(u'/', 0, 0);
+            if (value.size() < 8) continue;
+            const QString shown = shownInFrame(line, value);
+            if (!request.extraDates.contains(shown)) request.extraDates << shown;
+        }
+    }
     QString rhythm = StoredRhythmOf(d);
     const QDate storedFirst = QDate::fromString(RuleDate(d.seriesStart, false), QStringLiteral("ddMMyyyy"));
     const QDate storedLast = QDate::fromString(RuleDate(d.seriesEnd, true), QStringLiteral("ddMMyyyy"));
     if (!d.series || rhythm.isEmpty() || !storedFirst.isValid() || !storedLast.isValid()) return;
 
-    const SeriesFrame frame = FrameOfSeries(stores, e, pc);
     // The source's weekly or monthly rhythm counts its own weekday, which may
     // lie a day before or after the stored one.
     QString sourceRhythm = rhythm;
     static const QStringList kDays{QStringLiteral("MO"), QStringLiteral("TU"), QStringLiteral("WE"),
                                    QStringLiteral("TH"), QStringLiteral("FR"), QStringLiteral("SA"),
                                    QStringLiteral("SU")};
-    if (const qsizetype w = kDays.indexOf(p.Value(e + QStringLiteral("RRULE_BYDAY")));
-        (rhythm[0] == u'W' || rhythm[0] == u'M') && w >= 0)
+    // A calendar server's "2TU" names the weekday after its place in the month.
+    QString byDay = p.Value(e + QStringLiteral("RRULE_BYDAY")).trimmed().toUpper();
+    while (!byDay.isEmpty() && (byDay[0].isDigit() || byDay[0] == u'-' || byDay[0] == u'+'))
+        byDay.remove(0, 1);
+    if (const qsizetype w = kDays.indexOf(byDay); (rhythm[0] == u'W' || rhythm[0] == u'M') && w >= 0)
         sourceRhythm[1] = QChar(char16_t(u'1' + w));
     bool dateOnly = false;
     const qint64 startWall = WallInFrame(stores, e + QStringLiteral("DTSTART"),
@@ -475,10 +513,9 @@ void MatchSourceSeries(IcsImportRequest& request, const IcsStores& stores, const
     QList<Named> named;
     const auto add = [&](const QString& key, const QString& value) {
         if (value.size() < 8) return;
-        bool date = false;
-        const qint64 wall = WallInFrame(stores, key, value, frame, pc, date);
-        const QString shown = FormatStamp(StampOfMinutes(wall), StampForm::Display);
-        named.push_back({DateOfWall(wall), date ? shown.left(10) : shown.left(16)});
+        QDate day;
+        const QString shown = shownInFrame(key, value, &day);
+        named.push_back({day, shown});
     };
     // Each EXDATE line in its own zone.
     for (int n = 1;; ++n) {
@@ -572,8 +609,11 @@ void MatchSourceSeries(IcsImportRequest& request, const IcsStores& stores, const
             continue;
         }
         const QString day = stored[i].toString(QStringLiteral("ddMMyyyy"));
-        if (!request.exceptionDays.contains(day) && request.exceptionDays.size() < 6)
+        if (request.exceptionDays.contains(day)) continue;
+        if (request.exceptionDays.size() < 6)
             request.exceptionDays << day;
+        else if (!request.exceptionsBeyondSix.contains(n.shown))
+            request.exceptionsBeyondSix << n.shown;
     }
 }
 
@@ -584,6 +624,28 @@ IcsVerdict JudgeIcsRequest(const IcsImportRequest& request) {
                       .arg(request.daysNoRhythmHolds);
     return v;
 }
+
+namespace {
+
+// The appointment is taken without them: the user learns which exceptions
+// and extra dates of the source it does not hold.
+IcsImportResult WithLeftOut(IcsImportResult r, const IcsImportRequest& req) {
+    if (!r.errorText.isEmpty() || r.outcome == IcsImportOutcome::Refused) return r;
+    const QString comma = QStringLiteral(", ");
+    QStringList told;
+    if (!req.unansweredExceptions.isEmpty())
+        told << QStringLiteral("Ausnahme(n) ohne Serientermin nicht übernommen: %1")
+                    .arg(req.unansweredExceptions.join(comma));
+    if (!req.exceptionsBeyondSix.isEmpty())
+        told << QStringLiteral("Ausnahme(n) über sechs nicht übernommen: %1")
+                    .arg(req.exceptionsBeyondSix.join(comma));
+    if (!req.extraDates.isEmpty())
+        told << QStringLiteral("Zusatztermin(e) nicht übernommen: %1").arg(req.extraDates.join(comma));
+    r.errorText = told.join(QStringLiteral("; "));
+    return r;
+}
+
+}  // namespace
 
 IcsImportResult ImportIcsEvent(ExchangeLayer& session, const IcsImportRequest& req, IcsImportMode mode) {
     const bool store = mode == IcsImportMode::Store;
@@ -628,16 +690,9 @@ IcsImportResult ImportIcsEvent(ExchangeLayer& session, const IcsImportRequest& r
             r.buttonEnabled = false;
             return r;
         }
-        IcsImportResult r = ImportSeries(session, req, parts, mode);
-        // The series is taken without them: the user learns which of the
-        // source's exceptions it does not hold.
-        if (!req.unansweredExceptions.isEmpty() && r.errorText.isEmpty() &&
-            r.outcome != IcsImportOutcome::Refused)
-            r.errorText = QStringLiteral("Ausnahme(n) ohne Serientermin nicht übernommen: %1")
-                              .arg(req.unansweredExceptions.join(QStringLiteral(", ")));
-        return r;
+        return WithLeftOut(ImportSeries(session, req, parts, mode), req);
     }
-    return ImportOneTime(session, req, parts, mode);
+    return WithLeftOut(ImportOneTime(session, req, parts, mode), req);
 }
 
 IcsKindProbe ProbeStoredKind(ExchangeLayer& session, IcsImportRequest request) {

@@ -73,6 +73,8 @@ struct IcsImportStyle {
         QStringLiteral("Maximale Anzahl von einmaligen Terminen pro Tag (10) bereits vorhanden !");
     QString recurringFull =
         QStringLiteral("Maximale Anzahl von Wdk.Terminen pro Mitarb.(10) bereits vorhanden");
+    // After what the day lock refused (another workstation edits the day).
+    QString dayLocked = QStringLiteral(" Der Termin wird im Moment bearbeitet");
     QString weekdayUndefined = QStringLiteral("Tag der Woche nicht definiert");
     QString positionUndefined = QStringLiteral("Wochentag im Monat nicht definiert");
     QString noRule;        // empty: the weekday or position text
@@ -87,6 +89,9 @@ struct IcsImportRequest {
     QString employeeKey;
     QStringList exceptionDays;         // DDMMYYYY
     QStringList unansweredExceptions;  // as the source names them, "DD.MM.YYYY[ HH:MM]"
+    // Exceptions past the six a stored series holds, and the extra dates
+    // (RDATE) no stored appointment holds beside its rule, named alike.
+    QStringList exceptionsBeyondSix, extraDates;
     // A series whose days here no stored rhythm holds: the first day, "DD.MM.YYYY",
     // where the nearest one leaves them (detail.seriesFits is then false).
     QString daysNoRhythmHolds;
@@ -111,7 +116,8 @@ IcsAppointmentParts PartsOfEvent(ExchangeLayer& session, const IcsImportRequest&
 // last day already holds as many. A series whose start falls on another day
 // here moves each occurrence by as many days; a monthly one keeps the moved
 // weekday at whichever place in the month holds every moved day, and one that
-// no stored rhythm holds exactly is no series to take.
+// no stored rhythm holds exactly is no series to take. The event's extra
+// dates (RDATE), of a series or a single event, are listed as left out.
 void MatchSourceSeries(IcsImportRequest& request, const IcsStores& stores, const IcsZone& pc);
 
 // The verdict on the event as MatchSourceSeries fitted it: also, for a series

@@ -418,9 +418,9 @@ IcsReadStatus ReadIcsBytes(const QByteArray& bytes, const QString& path, IcsStor
     Scanner scan;
     StringList& raw = out.raw;
     raw.Lines().reserve(qsizetype(lines.size()));
-    // The raw store by name: first line of each name, and every EXDATE line.
+    // The raw store by name: first line of each name, and every EXDATE and RDATE line.
     IcsNameIndex first;
-    QHash<CaseFreeName, QList<int>> exdates;
+    QHash<CaseFreeName, QList<int>> dateLists;
     for (const QStringView line : lines) {
         if (scan.Component(line)) raw.Add(line.toString());
         qsizetype sep = 0;
@@ -434,8 +434,9 @@ IcsReadStatus ReadIcsBytes(const QByteArray& bytes, const QString& path, IcsStor
         const int nameEnd = int(scan.prefix.size() + name.size());
         raw.Add(entry);
         first.Insert(raw, raw.Count() - 1, nameEnd);
-        if (name.endsWith(u"EXDATE", Qt::CaseInsensitive) && name.size() == 6)
-            exdates[CaseFreeName{entry.left(nameEnd)}].append(raw.Count() - 1);
+        if ((name.size() == 6 && name.compare(u"EXDATE", Qt::CaseInsensitive) == 0) ||
+            (name.size() == 5 && name.compare(u"RDATE", Qt::CaseInsensitive) == 0))
+            dateLists[CaseFreeName{entry.left(nameEnd)}].append(raw.Count() - 1);
     }
     out.eventCount = scan.events;
     out.zoneCount = scan.zones;
@@ -506,26 +507,30 @@ IcsReadStatus ReadIcsBytes(const QByteArray& bytes, const QString& path, IcsStor
         decode1(key(u"RRULE"), IcsDecodeMode::RuleParts);
         // Every EXDATE line counts, each in its own zone: clients add lines
         // of their own (one in New York, one in Tokyo, one in UTC), so a
-        // line's values mean nothing without that line's parameters.
-        const QString& exKey = key(u"EXDATE");
-        const auto exFound = exdates.isEmpty() ? exdates.constEnd() : exdates.constFind(CaseFreeName{exKey});
-        if (exFound == exdates.constEnd() || exFound->isEmpty()) {
-            missing(exKey);
-        } else {
+        // line's values mean nothing without that line's parameters. RDATE
+        // lines alike, told only where the event has them.
+        for (const QStringView name : {QStringView(u"EXDATE"), QStringView(u"RDATE")}) {
+            const QString& listKey = key(name);
+            const auto found =
+                dateLists.isEmpty() ? dateLists.constEnd() : dateLists.constFind(CaseFreeName{listKey});
+            if (found == dateLists.constEnd() || found->isEmpty()) {
+                if (name == u"EXDATE") missing(listKey);
+                continue;
+            }
             QStringList values;
             int number = 0;
-            for (int i : *exFound) {
-                const QString lineKey = exKey + QString::number(++number);
-                const int first = props.Lines().Count();
-                StoreIcsProperty(lineKey, restOf(i, exKey), IcsDecodeMode::WholeText, props);
-                for (int n = first; n < props.Lines().Count(); ++n) {
+            for (int i : *found) {
+                const QString lineKey = listKey + QString::number(++number);
+                const int firstLine = props.Lines().Count();
+                StoreIcsProperty(lineKey, restOf(i, listKey), IcsDecodeMode::WholeText, props);
+                for (int n = firstLine; n < props.Lines().Count(); ++n) {
                     const QString& line = props.Lines()[n];
                     if (line.size() > lineKey.size() && line[lineKey.size()] == u'=')
                         for (const QString& v : line.mid(lineKey.size() + 1).split(u','))
                             if (!v.trimmed().isEmpty()) values << v.trimmed();
                 }
             }
-            props.Add(exKey + u'=' + values.join(u','));
+            props.Add(listKey + u'=' + values.join(u','));
         }
         decode1(key(u"SUMMARY"), IcsDecodeMode::WholeText);
         // What ties a moved occurrence to its series.

@@ -5,7 +5,8 @@
 // uses under fixed keys such as vev00002_DTSTART). Everything after reading
 // looks only at the property store. An event's EXDATE lines stand there
 // joined (vev00002_EXDATE) and one by one with their own parameters
-// (vev00002_EXDATE1, vev00002_EXDATE1_TZID, vev00002_EXDATE2, …).
+// (vev00002_EXDATE1, vev00002_EXDATE1_TZID, vev00002_EXDATE2, …); RDATE
+// lines alike, where the event has them.
 #include <QByteArray>
 #include <QHash>
 #include <QString>

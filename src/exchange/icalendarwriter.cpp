@@ -211,9 +211,12 @@ void AddRecurringEvent(ExchangeLayer& session, QStringList& out, const QString& 
         exceptionDays << Stamp{ymd / 10000, ymd / 100 % 100, ymd % 100, 0, 0, 0};
     // Wall times of the zone: a start in the hour skipped in spring moves
     // only that one occurrence, as every reader of the rule moves it.
-    const SeriesWallLines wall =
-        SeriesWallTimes(ctx.zone, RuleDay(first, slot.from), RuleDay(first, slot.to), exceptionDays);
-    out << wall.start << wall.end;
+    const auto minutesOf = [](const QString& hhmm) {
+        return hhmm.left(2).toInt() * 60 + hhmm.mid(2, 2).toInt();
+    };
+    const SeriesWallLines wall = SeriesWallTimes(ctx.zone, RuleDay(first, slot.from),
+                                                 minutesOf(slot.to) - minutesOf(slot.from), exceptionDays);
+    out << wall.start << wall.duration;
     AddTexts(out, IsAbsenceKind(slot.kind) ? QStringLiteral("???") : kindName, t.description, t.pd, true);
     out << QStringLiteral("RRULE:%1;UNTIL=%2").arg(RuleParts(slot.rule), UntilOfLastDay(lastDay, ctx.zone));
     if (!wall.exceptions.isEmpty()) out << wall.exceptions;
@@ -311,11 +314,15 @@ QString ZoneId(const QTimeZone& zone) {
     return id.isEmpty() ? QStringLiteral("UTC") : QString::fromUtf8(id);
 }
 
-SeriesWallLines SeriesWallTimes(const QTimeZone& zone, const Stamp& start, const Stamp& end,
+SeriesWallLines SeriesWallTimes(const QTimeZone& zone, const Stamp& start, qint64 minutes,
                                 const QList<Stamp>& exceptionDays) {
     const QString tzid = QStringLiteral(";TZID=") + ZoneId(zone) + u':';
+    minutes = std::max<qint64>(0, minutes);
+    QString duration = QStringLiteral("DURATION:PT");
+    if (minutes >= 60) duration += QString::number(minutes / 60) + u'H';
+    if (minutes % 60 || minutes < 60) duration += QString::number(minutes % 60) + u'M';
     SeriesWallLines lines{QStringLiteral("DTSTART") + tzid + FormatStamp(start, StampForm::DateTime),
-                          QStringLiteral("DTEND") + tzid + FormatStamp(end, StampForm::DateTime), QString()};
+                          duration, QString()};
     QStringList exdates;
     for (const Stamp& d : exceptionDays)
         exdates << FormatStamp(Stamp{d.year, d.month, d.day, start.hour, start.minute, 0},

@@ -39,13 +39,16 @@ QByteArray IcsFileBytes(const QStringList& lines);
 QStringList ZoneBlock(const QTimeZone& zone);
 QString ZoneId(const QTimeZone& zone);
 
-// A series in the wall times of the zone: the DTSTART and DTEND lines of its
-// first occurrence, and one EXDATE line at the start's time on each exception
-// day (of which only the date counts), empty without one.
+// A series in the wall times of the zone: the DTSTART line of its first
+// occurrence, its length as a DURATION line, and one EXDATE line at the
+// start's time on each exception day (of which only the date counts), empty
+// without one. Readers give every occurrence DTSTART to DTEND's exact time:
+// a first day that is a day of change would give the other days its length,
+// the stored length gives them their stored hours.
 struct SeriesWallLines {
-    QString start, end, exceptions;
+    QString start, duration, exceptions;
 };
-SeriesWallLines SeriesWallTimes(const QTimeZone& zone, const Stamp& start, const Stamp& end,
+SeriesWallLines SeriesWallTimes(const QTimeZone& zone, const Stamp& start, qint64 minutes,
                                 const QList<Stamp>& exceptionDays);
 
 // The exception days (YYYYMMDD) of a series with the store's rule to write

@@ -1,6 +1,7 @@
 #include "exchange/itemlisting.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "core/textcut.h"
 
@@ -79,16 +80,17 @@ QString PeriodCheckText(PeriodCheck check) {
 ItemListing ListChangedItems(const QVector<CalendarItem>& items, const QDate& from, const QDate& to) {
     ItemListing out;
     const QDateTime lower(from, QTime(0, 1)), upper(to, QTime(23, 59));
-    QVector<std::pair<QString, int>> listed;
+    QVector<std::tuple<QString, int, int>> listed;
     for (int n = items.size() - 1; n >= 0; --n) {
         const QDateTime changed = items[n].LastModificationTime;
         if (changed > lower && changed < upper)
-            listed.append({ItemLine(items[n]), items[n].pattern.Instance});
+            listed.append({ItemLine(items[n]), items[n].pattern.Instance, n});
     }
     std::sort(listed.begin(), listed.end());
-    for (const auto& [line, instance] : listed) {
+    for (const auto& [line, instance, n] : listed) {
         out.itemLines << line;
         out.weekInstances << instance;
+        out.calendarTexts << items[n].calendarText;
     }
     for (auto it = out.itemLines.crbegin(); it != out.itemLines.crend(); ++it)
         out.displayLines << DisplayLine(*it);

@@ -26,6 +26,7 @@ QString PeriodCheckText(PeriodCheck check);
 struct ItemListing {
     QStringList itemLines;       // sorted ascending, as the hidden sorted list holds them
     QVector<int> weekInstances;  // per item line: a series' n-th weekday, which the line does not hold
+    QStringList calendarTexts;   // per item line: the item's calendar object (CalendarItem::calendarText)
     QStringList displayLines;    // one per row, the latest change first
 };
 // The items whose last change lies strictly after from 00:01 and strictly before to 23:59.

@@ -1,6 +1,8 @@
 #include "exchange/itemverdict.h"
 
 #include "core/textcut.h"
+#include "exchange/caldavevent.h"
+#include "exchange/icalendarreader.h"
 
 namespace {
 
@@ -108,13 +110,24 @@ IcsEventDetail DetailOfItemLine(const QString& itemLine, int weekInstance) {
     return d;
 }
 
-IcsVerdict JudgeListedItem(const IcsEventDetail& detail, bool fiveMinuteGrid) {
-    IcsVerdict v = JudgeIcsEvent(detail, fiveMinuteGrid);
+void MatchListedItem(IcsImportRequest& request, const QString& calendarText, const IcsZone& pc) {
+    IcsStores stores;
+    if (calendarText.isEmpty() ||
+        ReadIcsBytes(calendarText.toUtf8(), QString(), stores) != IcsReadStatus::Read ||
+        stores.eventCount < 1)
+        return;
+    request.detail.eventNumber = ItemEventNumber(stores);
+    MatchSourceSeries(request, stores, pc);
+}
+
+IcsVerdict JudgeListedItem(const IcsImportRequest& request) {
+    IcsVerdict v = JudgeIcsRequest(request);
     if (!v.Importable()) {
         v.text = QStringLiteral(" Termin nicht VELORIN - kompatibel  ");
         v.colour = VerdictRed();
     } else {
-        v.text = detail.shortened ? QStringLiteral(" Outlook-Feldlängen angepasst ( siehe ~ )  ") : QString();
+        v.text = request.detail.shortened ? QStringLiteral(" Outlook-Feldlängen angepasst ( siehe ~ )  ")
+                                          : QString();
         v.colour = VerdictGreen();
     }
     return v;
@@ -131,6 +144,7 @@ IcsImportStyle ListedItemImportStyle() {
     s.stored = QStringLiteral(" Termin in VELORIN gespeichert");
     s.dayFull = QStringLiteral("Es können max.10 einmalige Termine am Tag verwaltet werden !");
     s.recurringFull = QStringLiteral("Die maximale Anzahl von Wdk.Terminen (=10) ist erreicht !");
+    s.dayLocked = QStringLiteral(" Der Termin wird im Moment bearbeitet !");
     s.weekdayUndefined = QStringLiteral(" Tag der Woche nicht definiert");
     s.noRule = QStringLiteral(" Termin nicht VELORIN - kompatibel  ");
     s.positionUndefined = s.noRule;

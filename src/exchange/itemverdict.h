@@ -12,9 +12,15 @@
 // n-th weekday (1..4, 5 the last; 0 none), which the line does not hold.
 IcsEventDetail DetailOfItemLine(const QString& itemLine, int weekInstance);
 
-// The verdict with the page's texts: " Termin nicht VELORIN - kompatibel  ",
-// the note about shortened fields, or no text for a fitting item.
-IcsVerdict JudgeListedItem(const IcsEventDetail& detail, bool fiveMinuteGrid);
+// Fits the request of a listed item to the item's calendar object
+// (CalendarItem::calendarText) as the calendar file import fits a file's
+// event: a series' days here, its exceptions and the extra dates it leaves.
+void MatchListedItem(IcsImportRequest& request, const QString& calendarText, const IcsZone& pc);
+
+// The verdict on the request as MatchListedItem fitted it, with the page's
+// texts: " Termin nicht VELORIN - kompatibel  ", the note about shortened
+// fields, or no text for a fitting item.
+IcsVerdict JudgeListedItem(const IcsImportRequest& request);
 
 // The import of a listed item: change records "OD", the page's texts, the
 // "vOE"/"vOW" marker before the detail.

@@ -17,6 +17,7 @@
 #include "exchange/icalendarreader.h"
 #include "exchange/icalendarverdict.h"
 #include "exchange/icalendarwriter.h"
+#include "exchange/peerlines.h"
 #include "recurring/recurrencematch.h"
 #include "recurring/recurringstore.h"
 #include "session/session.h"
@@ -138,13 +139,15 @@ TEST_F(IcsImport, AFullDayOrADamagedMonthComesBackAsItsRefusal) {
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
 }
 
+// The lock's own refusal, then the import's word on the appointment.
 TEST_F(IcsImport, ADayEditedElsewhereComesBackAsItsRefusal) {
     WriteDataFile(QStringLiteral("lockterm.vld"), {QStringLiteral("20240315AB=xxx")});
     const IcsImportResult r = ImportIcsEvent(session(), Request(kTeam, 0), IcsImportMode::Store);
     EXPECT_EQ(r.outcome, IcsImportOutcome::Refused);
-    ASSERT_EQ(r.refusals.size(), 1u);
-    EXPECT_TRUE(RefusalText(r.refusals[0]).endsWith(QStringLiteral("werden im Moment bearbeitet !")))
-        << RefusalText(r.refusals[0]).toStdString();
+    QStringList texts;
+    for (const Refusal& refusal : r.refusals) texts << RefusalText(refusal);
+    EXPECT_EQ(texts, (QStringList{"Tagestermine von  Anna Berg  werden im Moment bearbeitet !",
+                                  " Der Termin wird im Moment bearbeitet"}));
     EXPECT_TRUE(messages.Texts().isEmpty());
     EXPECT_EQ(Lines(QStringLiteral("lockterm.vld")).Lines(), QStringList{"20240315AB=xxx"});
 }
@@ -607,8 +610,9 @@ struct ChangeSpanningSeries {
 };
 
 // Weekly series (three occurrences) whose first occurrence spans a change of
-// summer time here, or in Berlin's own zone there: every occurrence keeps the
-// event's 15 minutes; a series of this computer's zone keeps its clock times.
+// summer time here, of its own zone, or of both: every occurrence keeps the
+// event's exact 15 minutes (RFC 5545 gives DTSTART to DTEND's exact time to
+// every occurrence), also in this computer's own zone, where the clock says 75.
 const ChangeSpanningSeries kChangeSpanning[] = {
     {"Santiago", "Europe/Berlin", "America/Santiago", "20240330T215000", "20240330T220500", "SA",
      "W703103202414042024E01500205Santiago"},
@@ -621,7 +625,12 @@ const ChangeSpanningSeries kChangeSpanning[] = {
     {"Berlin in Sydney", "Australia/Sydney", "Europe/Berlin", "20240406T175000", "20240406T180500", "SA",
      "W700704202421042024E02500305Berlin in Sydney"},
     {"Berlin selbst", "Europe/Berlin", "Europe/Berlin", "20240331T015000", "20240331T030500", "SU",
-     "W703103202414042024E01500305Berlin selbst"},
+     "W703103202414042024E01500205Berlin selbst"},
+    {"New York selbst", "Europe/Berlin", "America/New_York", "20240310T015000", "20240310T030500", "SU",
+     "W701003202424032024E07500805New York selbst"},
+    // 80 minutes on the clock would end past midnight in Tokyo.
+    {"Chatham", "Asia/Tokyo", "Pacific/Chatham", "20240929T023000", "20240929T035000", "SU",
+     "W602809202412102024E22452305Chatham"},
 };
 
 }  // namespace
@@ -667,6 +676,38 @@ TEST_F(IcsImport, AnExceptionWithoutAnOccurrenceIsToldNotStored) {
                                                "13.03.2024 10:00, 09.04.2024 10:00"));
     EXPECT_EQ(Lines(QStringLiteral("dvwtermin.vld")).Value(QStringLiteral("_AB")),
               QStringLiteral("12032024#"));
+}
+
+// A stored series holds six exception days: the others are named, as are
+// the extra dates of a single event, which no one-time appointment holds.
+TEST_F(IcsImport, WhatNoStoredAppointmentHoldsIsToldNotDropped) {
+    const IcsImportRequest r = Request(
+        Calendar(QStringLiteral(
+            "UID:w\r\nSUMMARY:Dienstags\r\nDTSTART;TZID=Europe/Berlin:20240305T100000\r\n"
+            "DTEND;TZID=Europe/"
+            "Berlin:20240305T110000\r\nRRULE:FREQ=WEEKLY;BYDAY=TU;UNTIL=20240630T080000Z\r\n"
+            "EXDATE;TZID=Europe/Berlin:20240312T100000,20240319T100000,20240326T100000,20240402T100000\r\n"
+            "EXDATE;TZID=Europe/Berlin:20240409T100000,20240416T100000,20240423T100000,20240430T100000\r\n")),
+        0);
+    const IcsImportResult stored = ImportIcsEvent(session(), r, IcsImportMode::Store);
+    EXPECT_EQ(stored.outcome, IcsImportOutcome::Stored);
+    EXPECT_EQ(stored.errorText,
+              QStringLiteral("Ausnahme(n) über sechs nicht übernommen: 23.04.2024 10:00, 30.04.2024 10:00"));
+    EXPECT_EQ(Lines(QStringLiteral("dvwtermin.vld")).Value(QStringLiteral("_AB")),
+              QStringLiteral("120320241903202426032024020420240904202416042024#"));
+
+    const IcsImportResult single = ImportIcsEvent(
+        session(),
+        Request(Calendar(QStringLiteral("UID:e\r\nSUMMARY:Zweimal\r\nDTSTART:20240315T090000Z\r\n"
+                                        "DTEND:20240315T100000Z\r\nRDATE;VALUE=DATE:20240318\r\n"
+                                        "RDATE:20240320T090000Z/PT1H\r\n")),
+                0),
+        IcsImportMode::Store);
+    EXPECT_EQ(single.outcome, IcsImportOutcome::Stored);
+    EXPECT_EQ(single.errorText,
+              QStringLiteral("Zusatztermin(e) nicht übernommen: 18.03.2024, 20.03.2024 09:00"));
+    EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Value(QStringLiteral("20240315AB")),
+              QStringLiteral("E10001100Zweimal#"));
 }
 
 TEST_F(IcsImport, AShortExceptionLineIsPaddedSoNoEntryTakesAnothersDays) {
@@ -939,24 +980,16 @@ class IcsExportToServer : public CalDavTestOn<IcsImport> {
     // What python3-icalendar reads from the exported lines: per event
     // "UID|SUMMARY|start UTC|end UTC".
     static QStringList PeerEvents(const QStringList& lines) {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("x.ics"));
-        EXPECT_TRUE(SaveIcsFile(path, lines));
-        QProcess py;
-        py.start(
-            QStringLiteral("/usr/bin/python3"),
-            {QStringLiteral("-c"),
-             QStringLiteral(
-                 "import datetime, sys, icalendar\n"
-                 "utc = datetime.timezone.utc\n"
-                 "for e in icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read()).walk('VEVENT'):\n"
-                 "    print('|'.join([str(e.get('UID')), str(e.get('SUMMARY')),\n"
-                 "        e.decoded('DTSTART').astimezone(utc).strftime('%Y%m%dT%H%M'),\n"
-                 "        e.decoded('DTEND').astimezone(utc).strftime('%Y%m%dT%H%M')]))\n"),
-             path});
-        EXPECT_TRUE(py.waitForFinished(-1));
-        EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().constData();
-        return QString::fromUtf8(py.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        return PeerLines(
+            QStringLiteral(
+                "import datetime, sys, icalendar\n"
+                "utc = datetime.timezone.utc\n"
+                "for e in icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read()).walk('VEVENT'):\n"
+                "    print('|'.join([str(e.get('UID')), str(e.get('SUMMARY')),\n"
+                "        e.decoded('DTSTART').astimezone(utc).strftime('%Y%m%dT%H%M'),\n"
+                "        (e.decoded('DTEND') if 'DTEND' in e else e.decoded('DTSTART') +\n"
+                "         e.decoded('DURATION')).astimezone(utc).strftime('%Y%m%dT%H%M')]))\n"),
+            IcsFileBytes(lines));
     }
     static QStringList Uids(const QStringList& peerEvents) {
         QStringList uids;

@@ -8,6 +8,7 @@
 #include "exchange/icalendarevents.h"
 #include "exchange/icalendarreader.h"
 #include "exchange/icalendaryearlyrule.h"
+#include "exchange/peerlines.h"
 
 namespace {
 
@@ -68,29 +69,18 @@ QMap<QString, QString> Starts(const QString& text, const IcsZone& pc) {
 
 // Summary → UTC start as python3-icalendar reads the file.
 QMap<QString, QString> PeerUtcStarts(const QString& text) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("z.ics"));
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text.toUtf8());
-    f.close();
-    QProcess py;
-    py.start(QStringLiteral("/usr/bin/python3"),
-             {QStringLiteral("-c"),
-              QStringLiteral(
-                  "import datetime, re, sys, icalendar\n"
-                  "text = open(sys.argv[1], 'rb').read()\n"
-                  "# This icalendar release cannot expand a zone rule whose UNTIL is in UTC; the rules here\n"
-                  "# end far from any change, so a local UNTIL ends them alike.\n"
-                  "text = re.sub(rb'(UNTIL=\\d{8}T\\d{6})Z', rb'\\1', text)\n"
-                  "for e in icalendar.Calendar.from_ical(text).walk('VEVENT'):\n"
-                  "    d = e.decoded('DTSTART').astimezone(datetime.timezone.utc)\n"
-                  "    print(str(e.get('SUMMARY')) + '|' + d.strftime('%d.%m.%Y %H:%M'))\n"),
-              path});
-    EXPECT_TRUE(py.waitForFinished(-1));
-    EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().constData();
     QMap<QString, QString> out;
-    for (const QString& line : QString::fromUtf8(py.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
+    for (const QString& line : PeerLines(
+             QStringLiteral(
+                 "import datetime, re, sys, icalendar\n"
+                 "text = open(sys.argv[1], 'rb').read()\n"
+                 "# This icalendar release cannot expand a zone rule whose UNTIL is in UTC; the rules here\n"
+                 "# end far from any change, so a local UNTIL ends them alike.\n"
+                 "text = re.sub(rb'(UNTIL=\\d{8}T\\d{6})Z', rb'\\1', text)\n"
+                 "for e in icalendar.Calendar.from_ical(text).walk('VEVENT'):\n"
+                 "    d = e.decoded('DTSTART').astimezone(datetime.timezone.utc)\n"
+                 "    print(str(e.get('SUMMARY')) + '|' + d.strftime('%d.%m.%Y %H:%M'))\n"),
+             text.toUtf8()))
         out.insert(line.section(u'|', 0, 0), line.section(u'|', 1));
     return out;
 }

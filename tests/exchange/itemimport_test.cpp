@@ -4,7 +4,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimeZone>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "appointments/editorfixture.h"
 #include "core/foldersettings.h"
@@ -12,6 +14,8 @@
 #include "exchange/caldavfixture.h"
 #include "exchange/exchangesession.h"
 #include "exchange/forms/directexchangeform.h"
+#include "exchange/icalendarevents.h"
+#include "exchange/icalendarreader.h"
 #include "exchange/itemlisting.h"
 #include "exchange/itemverdict.h"
 #include "recurring/recurringstore.h"
@@ -41,17 +45,33 @@ class ItemImport : public CalDavTestOn<EditorTest> {
 
     // Stores an event as another client writes it: local times without a zone,
     // changed at the test clock's time unless the properties say otherwise.
-    void Put(const QString& uid, QString properties) {
+    void Put(const QString& uid, const QString& properties) {
+        const CalDavStore::Reply r = store->Request("PUT", calendar->EntryID() + uid + QStringLiteral(".ics"),
+                                                    EventText(uid, properties).toUtf8(),
+                                                    {"Content-Type: text/calendar; charset=utf-8"});
+        ASSERT_EQ(r.result, StoreResult::Done) << uid.toStdString();
+    }
+    static QString EventText(const QString& uid, QString properties) {
         if (!properties.contains("LAST-MODIFIED"))
             properties += QStringLiteral("LAST-MODIFIED:20240312T103000\r\n");
-        const QString text =
-            QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//DE\r\nBEGIN:VEVENT\r\nUID:") +
-            uid + QStringLiteral("\r\nDTSTAMP:20240312T093000Z\r\n") + properties +
-            QStringLiteral("END:VEVENT\r\nEND:VCALENDAR\r\n");
-        const CalDavStore::Reply r =
-            store->Request("PUT", calendar->EntryID() + uid + QStringLiteral(".ics"), text.toUtf8(),
-                           {"Content-Type: text/calendar; charset=utf-8"});
-        ASSERT_EQ(r.result, StoreResult::Done) << uid.toStdString();
+        return QStringLiteral(
+                   "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//DE\r\nBEGIN:VEVENT\r\nUID:") +
+               uid + QStringLiteral("\r\nDTSTAMP:20240312T093000Z\r\n") + properties +
+               QStringLiteral("END:VEVENT\r\nEND:VCALENDAR\r\n");
+    }
+    // The calendar file import's request of kind 0 for employee of the same event in a file of its own.
+    IcsImportRequest FileRequest(const QString& uid, const QString& properties, const QString& employee) {
+        IcsStores stores;
+        EXPECT_EQ(ReadIcsBytes(EventText(uid, properties).toUtf8(), QStringLiteral("/tmp/t.ics"), stores),
+                  IcsReadStatus::Read);
+        const IcsZone here = IcsZone::OfQt(QTimeZone::systemTimeZone());
+        IcsImportRequest r;
+        r.detail = DetailOfRecord(ListIcsEvents(stores, here).records.value(0));
+        r.kindIndex = 0;
+        r.employeeKey = employee;
+        r.fiveMinuteGrid = true;
+        MatchSourceSeries(r, stores, here);
+        return r;
     }
 
     ItemListing List(const QDate& from, const QDate& to) {
@@ -67,6 +87,27 @@ class ItemImport : public CalDavTestOn<EditorTest> {
                 return DetailOfItemLine(listing.itemLines[i], listing.weekInstances[i]);
         ADD_FAILURE() << "not listed: " << subject.toStdString();
         return {};
+    }
+
+    // The request of kind 0 for AB of the listed item with that subject,
+    // fitted to its calendar object as the page fits it.
+    IcsImportRequest Request(const ItemListing& listing, const QString& subject, bool fiveMinuteGrid = true,
+                             const QString& employee = QStringLiteral("AB")) {
+        IcsImportRequest r;
+        r.style = ListedItemImportStyle();
+        r.kindIndex = 0;
+        r.employeeKey = employee;
+        r.fiveMinuteGrid = fiveMinuteGrid;
+        r.detail = Detail(listing, subject);
+        const qsizetype i =
+            std::find_if(listing.itemLines.begin(), listing.itemLines.end(),
+                         [&](const QString& line) { return line.mid(168, 70).trimmed() == subject; }) -
+            listing.itemLines.begin();
+        MatchListedItem(r, listing.calendarTexts.value(i), IcsZone::OfQt(QTimeZone::systemTimeZone()));
+        return r;
+    }
+    IcsVerdict Judge(const ItemListing& listing, const QString& subject, bool fiveMinuteGrid) {
+        return JudgeListedItem(Request(listing, subject, fiveMinuteGrid));
     }
 
     std::unique_ptr<CalDavStore> store;
@@ -123,7 +164,7 @@ TEST_F(ItemImport, TheSeriesTableAndTheTimeChecksJudgeTheServersItems) {
         EXPECT_EQ(d.recurType, QString::fromUtf8(c.rhythm)) << c.subject;
         EXPECT_EQ(d.interval, QString::fromUtf8(c.every)) << c.subject;
         EXPECT_EQ(d.dayOfWeek, QString::fromUtf8(c.days)) << c.subject;
-        const IcsVerdict v = JudgeListedItem(d, true);
+        const IcsVerdict v = Judge(listing, c.subject, true);
         EXPECT_EQ(v.Importable(), c.fits) << c.subject;
         EXPECT_EQ(v.text, c.fits ? QString() : QStringLiteral(" Termin nicht VELORIN - kompatibel  "))
             << c.subject;
@@ -141,20 +182,20 @@ TEST_F(ItemImport, TheSeriesTableAndTheTimeChecksJudgeTheServersItems) {
     Put("lang", "DTSTART:20240305T090000\r\nDTEND:20240305T100000\r\nSUMMARY:" + QString(65, u'x') + "\r\n");
     Put("ganztags", "DTSTART;VALUE=DATE:20240305\r\nDTEND;VALUE=DATE:20240306\r\nSUMMARY:ganztags\r\n");
     const ItemListing single = List(kChanged, kChanged);
-    IcsVerdict v = JudgeListedItem(Detail(single, "kurz"), false);
+    IcsVerdict v = Judge(single, "kurz", false);
     EXPECT_FALSE(v.Importable());
     EXPECT_EQ(v.error, "Uhrzeit von : Minuten-Wert nur 15 Minuten genau möglich");
-    EXPECT_TRUE(JudgeListedItem(Detail(single, "kurz"), true).Importable());
+    EXPECT_TRUE(Judge(single, "kurz", true).Importable());
     const IcsEventDetail midnight = Detail(single, "mitternacht");
     EXPECT_EQ(midnight.startTime, "00:00");
-    EXPECT_TRUE(JudgeListedItem(midnight, false).Importable());
-    v = JudgeListedItem(Detail(single, QString(65, u'x')), true);
+    EXPECT_TRUE(Judge(single, "mitternacht", false).Importable());
+    v = Judge(single, QString(65, u'x'), true);
     EXPECT_EQ(v.text, " Outlook-Feldlängen angepasst ( siehe ~ )  ");
     EXPECT_EQ(Detail(single, QString(65, u'x')).summary, QString(59, u'x') + u'~');
     const IcsEventDetail allDay = Detail(single, "ganztags");
     EXPECT_EQ(allDay.startTime + allDay.endTime, "00:0523:55");
-    EXPECT_TRUE(JudgeListedItem(allDay, true).Importable());
-    v = JudgeListedItem(allDay, false);
+    EXPECT_TRUE(Judge(single, "ganztags", true).Importable());
+    v = Judge(single, "ganztags", false);
     EXPECT_EQ(v.error, "Uhrzeit bis : Minuten-Wert nur 15 Minuten genau möglich");
 }
 
@@ -328,18 +369,121 @@ TEST_F(ItemImport, ASeriesWhoseFirstOccurrenceSpansAChangeHereKeepsItsLength) {
         Put(c.subject, QStringLiteral("DTSTART;TZID=%1:%2\r\nDTEND;TZID=%1:%3\r\nRRULE:%4\r\nSUMMARY:%5\r\n")
                            .arg(QLatin1String(c.zone), QLatin1String(c.start), QLatin1String(c.end),
                                 QLatin1String(c.rule), QString::fromUtf8(c.subject)));
-        const IcsEventDetail d = Detail(List(kChanged, kChanged), QString::fromUtf8(c.subject));
-        IcsImportRequest r;
-        r.style = ListedItemImportStyle();
-        r.detail = d;
-        r.kindIndex = 0;
-        r.employeeKey = QStringLiteral("AB");
-        r.fiveMinuteGrid = true;
-        const IcsImportResult stored = ImportIcsEvent(session(), r, IcsImportMode::Store);
+        const IcsImportResult stored = ImportIcsEvent(
+            session(), Request(List(kChanged, kChanged), QString::fromUtf8(c.subject)), IcsImportMode::Store);
         EXPECT_EQ(stored.outcome, IcsImportOutcome::Stored) << stored.errorText.toStdString();
         QStringList entries;
         for (const QString& entry : Lines("dvwtermin.vld").Value("AB").split(u'#', Qt::SkipEmptyParts))
             entries << entry.left(11) + entry.mid(19);
         EXPECT_TRUE(entries.contains(QString::fromUtf8(c.entry))) << entries.join(u'\n').toStdString();
     }
+}
+
+// The calendar file and the calendar server are two ways in to one import:
+// the same event judged alike and stored alike by both. A series past 2030
+// keeps every day of 2030; a first occurrence across a change of summer time
+// keeps its exact length; a monthly series whose weekday moves here is
+// refused where no stored rule meets every day; exceptions go with the series,
+// extra dates are named as left out.
+TEST_F(ItemImport, BothWaysInJudgeAndStoreAnEventAlike) {
+    struct Case {
+        const char* subject;
+        const char* properties;
+        const char* entry;       // as stored; empty: refused, nothing stored
+        const char* exceptions;  // the entry's exception field
+        const char* told;        // ErrLabel's text (its start for a refusal)
+    };
+    const Case cases[] = {
+        {"Mittwochs",
+         "DTSTART;TZID=Europe/Berlin:20261216T090000\r\nDTEND;TZID=Europe/Berlin:20261216T100000\r\n"
+         "RRULE:FREQ=WEEKLY;BYDAY=WE;UNTIL=20310115T080000Z\r\nEXDATE;TZID=Europe/Berlin:20301120T090000\r\n",
+         "W301612202631122030E09001000Mittwochs", "20112030#", ""},
+        {"Erster Freitag",
+         "DTSTART;TZID=Europe/Berlin:20270305T090000\r\nDTEND;TZID=Europe/Berlin:20270305T100000\r\n"
+         "RRULE:FREQ=MONTHLY;BYDAY=FR;BYSETPOS=1;UNTIL=20310301T080000Z\r\n",
+         "M510503202731122030E09001000Erster Freitag", "#", ""},
+        {"Herbst 2030",
+         "DTSTART;TZID=Europe/Berlin:20301027T090000\r\nDTEND;TZID=Europe/Berlin:20301027T100000\r\n"
+         "RRULE:FREQ=WEEKLY;BYDAY=SU;UNTIL=20310202T080000Z\r\nEXDATE;TZID=Europe/Berlin:20301117T090000\r\n",
+         "W702710203031122030E09001000Herbst 2030", "17112030#", ""},
+        // 01:50 EST to 03:05 EDT: 15 minutes, 75 on New York's clock.
+        {"New York",
+         "DTSTART;TZID=America/New_York:20240310T015000\r\nDTEND;TZID=America/New_York:20240310T030500\r\n"
+         "RRULE:FREQ=WEEKLY;BYDAY=SU;UNTIL=20240331T000000Z\r\n",
+         "W701003202424032024E07500805New York", "#", ""},
+        {"Dienstags",
+         "DTSTART;TZID=Europe/Berlin:20240305T100000\r\nDTEND;TZID=Europe/Berlin:20240305T110000\r\n"
+         "RRULE:FREQ=WEEKLY;BYDAY=TU;UNTIL=20240430T000000Z\r\nEXDATE;TZID=Europe/Berlin:20240319T100000\r\n"
+         "RDATE;TZID=Europe/Berlin:20240502T100000\r\n",
+         "W200503202423042024E10001100Dienstags", "19032024#",
+         "Zusatztermin(e) nicht übernommen: 02.05.2024 10:00"},
+        // The second Tuesday 07:00 in Tokyo is Monday night here, the second Monday or the first.
+        {"Tokio",
+         "DTSTART;TZID=Asia/Tokyo:20240109T070000\r\nDTEND;TZID=Asia/Tokyo:20240109T080000\r\n"
+         "RRULE:FREQ=MONTHLY;BYDAY=TU;BYSETPOS=2;UNTIL=20241231T000000Z\r\n",
+         "", "", "Kein Serientyp trifft in dieser Zeitzone alle Tage der Serie (ab "},
+        // The last Friday 19:00 in New York is Saturday night here, the last Saturday or the first.
+        {"Letzter Freitag",
+         "DTSTART;TZID=America/New_York:20240126T190000\r\nDTEND;TZID=America/New_York:20240126T200000\r\n"
+         "RRULE:FREQ=MONTHLY;BYDAY=FR;BYSETPOS=-1;UNTIL=20241231T000000Z\r\n",
+         "", "", "Kein Serientyp trifft in dieser Zeitzone alle Tage der Serie (ab "},
+    };
+    for (const Case& c : cases) {
+        const QString subject = QString::fromUtf8(c.subject);
+        SCOPED_TRACE(c.subject);
+        const QString properties =
+            QString::fromUtf8(c.properties) + QStringLiteral("SUMMARY:") + subject + "\r\n";
+        Put(subject, properties);
+        const QStringList before = Lines("dvwtermin.vld").Lines();
+        const IcsImportResult byFile =
+            ImportIcsEvent(session(), FileRequest(subject, properties, "AB"), IcsImportMode::Store);
+        const IcsImportResult byServer = ImportIcsEvent(
+            session(), Request(List(kChanged, kChanged), subject, true, "CD"), IcsImportMode::Store);
+        EXPECT_EQ(byServer.errorText, byFile.errorText);
+        const StringList recurring = Lines("dvwtermin.vld");
+        if (!*c.entry) {
+            EXPECT_TRUE(byFile.errorText.startsWith(QString::fromUtf8(c.told)))
+                << byFile.errorText.toStdString();
+            EXPECT_EQ(byFile.outcome, IcsImportOutcome::Incompatible);
+            EXPECT_EQ(byServer.outcome, IcsImportOutcome::Incompatible);
+            EXPECT_EQ(byServer.verdictText, " Termin nicht VELORIN - kompatibel  ");
+            EXPECT_EQ(recurring.Lines(), before);
+            continue;
+        }
+        EXPECT_EQ(byFile.errorText, QString::fromUtf8(c.told));
+        EXPECT_EQ(byFile.outcome, IcsImportOutcome::Stored);
+        EXPECT_EQ(byServer.outcome, IcsImportOutcome::Stored);
+        for (const QString employee : {QStringLiteral("AB"), QStringLiteral("CD")}) {
+            const QStringList entries = recurring.Value(employee).split(u'#', Qt::SkipEmptyParts);
+            EXPECT_EQ(entries.value(entries.size() - 1), QString::fromUtf8(c.entry))
+                << employee.toStdString();
+            EXPECT_EQ(recurring.Value(u'_' + employee).split(u'#').value(entries.size() - 1) + u'#',
+                      QString::fromUtf8(c.exceptions))
+                << employee.toStdString();
+        }
+    }
+}
+
+// A day another workstation edits: the lock's refusal, then each dialog's own word.
+TEST_F(ItemImport, ADayEditedElsewhereIsToldInEachDialogsWords) {
+    WriteDataFile(QStringLiteral("lockterm.vld"), {QStringLiteral("20240315AB=xxx")});
+    const QString properties = QStringLiteral(
+        "DTSTART;TZID=Europe/Berlin:20240315T090000\r\nDTEND;TZID=Europe/Berlin:20240315T100000\r\n"
+        "SUMMARY:Gesperrt\r\n");
+    Put("gesperrt", properties);
+    const auto texts = [](const IcsImportResult& r) {
+        QStringList out;
+        for (const Refusal& refusal : r.refusals) out << RefusalText(refusal);
+        return out;
+    };
+    const IcsImportResult byFile =
+        ImportIcsEvent(session(), FileRequest("gesperrt", properties, "AB"), IcsImportMode::Store);
+    EXPECT_EQ(texts(byFile), (QStringList{"Tagestermine von  Anna Berg  werden im Moment bearbeitet !",
+                                          " Der Termin wird im Moment bearbeitet"}));
+    const IcsImportResult byServer =
+        ImportIcsEvent(session(), Request(List(kChanged, kChanged), "Gesperrt"), IcsImportMode::Store);
+    EXPECT_EQ(texts(byServer), (QStringList{"Tagestermine von  Anna Berg  werden im Moment bearbeitet !",
+                                            " Der Termin wird im Moment bearbeitet !"}));
+    EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Value(QStringLiteral("20240315AB")), QString());
+    EXPECT_EQ(Lines(QStringLiteral("lockterm.vld")).Lines(), QStringList{"20240315AB=xxx"});
 }

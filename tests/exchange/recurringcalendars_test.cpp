@@ -23,6 +23,7 @@
 #include "exchange/icalendarwriter.h"
 #include "exchange/itemlisting.h"
 #include "exchange/itemverdict.h"
+#include "exchange/peerlines.h"
 #include "recurring/recurrencematch.h"
 #include "recurring/recurringstore.h"
 #include "session/session.h"
@@ -353,6 +354,70 @@ QStringList ZoneLines(const QStringList& lines) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each occurrence of the recurring events of a calendar text as python3-icalendar
+// reads the event and dateutil expands its rule: "summary|YYYYMMDD|HHMM|minutes",
+// its start on the wall of DTSTART's zone and its exact length (DTSTART to
+// DTEND, or DURATION, as RFC 5545 gives it to every occurrence), sorted.
+QStringList PeerOccurrences(const QString& calendarText) {
+    QStringList lines = PeerLines(
+        QStringLiteral(
+            "import sys, icalendar\n"
+            "from zoneinfo import ZoneInfo\n"
+            "from dateutil import rrule\n"
+            "for e in icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read()).walk('VEVENT'):\n"
+            "    start = e.decoded('DTSTART')\n"
+            "    length = e.decoded('DURATION') if 'DURATION' in e else e.decoded('DTEND') - start\n"
+            "    zone = ZoneInfo(str(e['DTSTART'].params['TZID']))\n"
+            "    first = start.replace(tzinfo=None).replace(tzinfo=zone)\n"
+            "    for s in rrule.rrulestr(e['RRULE'].to_ical().decode(), dtstart=first):\n"
+            "        print('%s|%s|%d' % (e['SUMMARY'], s.strftime('%Y%m%d|%H%M'),\n"
+            "                            length.total_seconds() // 60))\n"),
+        calendarText.toUtf8());
+    lines.sort();
+    return lines;
+}
+
+}  // namespace
+
+// A series whose first day is a day of change, Berlin's autumn night (02:50
+// there is summer time, 03:05 winter time) or its spring night (01:50 winter
+// time, 03:05 summer time), keeps its stored start and length on every day
+// for other calendars, from the file export and from the calendar server's.
+TEST_F(RecurringCalendars, ASeriesFromADayOfChangeKeepsItsHoursInOtherCalendars) {
+    WriteDataFile(QStringLiteral("dvwtermin.vld"),
+                  {"EF=W702710202410112024E02500305Herbstnacht#W703103202428042024E01500305Fruehlingsnacht#",
+                   "_EF=##"});
+    ASSERT_FALSE(RereadRecurringList(session()));
+    QStringList expected;
+    for (const char* day : {"20241027", "20241103", "20241110"})
+        expected << QStringLiteral("Herbstnacht|%1|0250|15").arg(QLatin1String(day));
+    for (const char* day : {"20240331", "20240407", "20240414", "20240421", "20240428"})
+        expected << QStringLiteral("Fruehlingsnacht|%1|0150|75").arg(QLatin1String(day));
+    expected.sort();
+
+    const IcsExport file = ExportRecurringAppointments(session(), QStringLiteral("EF"), ctx);
+    ASSERT_EQ(file.events, 2);
+    EXPECT_EQ(PeerOccurrences(IcsText(file.lines)), expected);
+
+    CalDavStore store(Settings());
+    ASSERT_EQ(store.Connect(), StoreResult::Done);
+    CalendarFolder* calendar = Calendar(store, QStringLiteral("Privat"));
+    ASSERT_NE(calendar, nullptr);
+    const ExchangeCounts exported =
+        ExportRecurring(*calendar, {QStringLiteral("EF"), true, StringList{QStringLiteral("Termin")}},
+                        session().recurring.store.RecurringList);
+    ASSERT_EQ(exported.written, 2);
+    QVector<CalendarItem> items;
+    ASSERT_EQ(calendar->Items(items), StoreResult::Done);
+    QStringList server;
+    for (const CalendarItem& item : items)
+        if (item.Body.startsWith(QLatin1String("vAW"))) server += PeerOccurrences(item.calendarText);
+    server.sort();
+    EXPECT_EQ(server, expected);
+}
 
 // A server that keeps the first definition of a zone name it meets for every
 // later object (as Radicale does for its whole life) reads each series right

@@ -89,9 +89,12 @@ def expanded(text):
         params, value = e["DTSTART"][0]
         zone = zones.get(params["TZID"].strip('"')) if "TZID" in params else None
         start = stamp(value, zone)
-        end = stamp(e["DTEND"][0][1], zone)
-        # Aware times of one zone subtract as wall times, as calendars take the length.
-        minutes = int((end.replace(tzinfo=None) - start.replace(tzinfo=None)).total_seconds() // 60)
+        if "DTEND" in e:
+            end = stamp(e["DTEND"][0][1], zone)
+            # Aware times of one zone subtract as wall times, as calendars take the length.
+            minutes = int((end.replace(tzinfo=None) - start.replace(tzinfo=None)).total_seconds() // 60)
+        else:
+            minutes = duration_minutes(e["DURATION"][0][1])
         starts = {start}
         if "RRULE" in e:
             starts |= set(rrule.rrulestr(e["RRULE"][0][1], dtstart=start).between(start, END, inc=True))
@@ -104,6 +107,14 @@ def expanded(text):
             if instant(s) not in excluded:
                 occurrences.add((instant(s), minutes))
     return found
+
+
+def duration_minutes(value):
+    """The exact minutes of a DURATION value (RFC 5545 3.3.6)."""
+    m = re.fullmatch(r"([+-]?)P(?:(\d+)W)?(?:(\d+)D)?(?:T(?:(\d+)H)?(?:(\d+)M)?(?:(\d+)S)?)?", value.strip())
+    weeks, days, hours, minutes, seconds = (int(g or 0) for g in m.groups()[1:])
+    total = ((weeks * 7 + days) * 24 + hours) * 60 + minutes + seconds // 60
+    return -total if m.group(1) == "-" else total
 
 
 def instant(s):

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimeZone>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -313,6 +314,7 @@ void TOlDirectForm::ClearDetails() {
     ArtCBox1->setCurrentIndex(-1);
     Fill(FarbeShape1, QColor(192, 192, 192));
     detail_ = IcsEventDetail();
+    calendarText_.clear();
     verdict_ = IcsVerdict();
 }
 
@@ -351,12 +353,14 @@ void TOlDirectForm::OutlookTEinlesenBtnClick() {
                                "Zeitraum vorhanden!"));
             itemLines_.clear();
             weekInstances_.clear();
+            calendarTexts_.clear();
         } else {
             const QDate from = QDate::fromString(LMVonEdit->text(), QStringLiteral("dd.MM.yyyy"));
             const QDate to = QDate::fromString(LMBisEdit->text(), QStringLiteral("dd.MM.yyyy"));
             const ItemListing listing = ListChangedItems(items, from, to);
             itemLines_ = listing.itemLines;
             weekInstances_ = listing.weekInstances;
+            calendarTexts_ = listing.calendarTexts;
         }
     }
     OlDirectListView->clear();
@@ -386,10 +390,11 @@ void TOlDirectForm::OlDirectListViewClick() {
     if (row < 0 || row >= itemLines_.size()) return;
     const int n = int(itemLines_.size()) - 1 - row;
     detail_ = DetailOfItemLine(itemLines_[n], weekInstances_.value(n));
+    calendarText_ = calendarTexts_.value(n);
     ShowDetailFields(*this, detail_);
     GanztagsSText->setEnabled(detail_.allDay);
     MehrtaegigSText->setEnabled(detail_.multiDay);
-    verdict_ = JudgeListedItem(detail_, session_.folderSettings.fiveMinuteGrid);
+    verdict_ = JudgeListedItem(CurrentRequest(-1));
     ShowVerdict(ErrLabel, KompatibelSText, ImportierenBtn, verdict_);
     if (verdict_.Importable()) ProbeKinds();
 }
@@ -401,6 +406,7 @@ IcsImportRequest TOlDirectForm::CurrentRequest(int kindIndex) const {
     r.kindIndex = kindIndex;
     r.employeeKey = MaNameSText->text();
     r.fiveMinuteGrid = session_.folderSettings.fiveMinuteGrid;
+    MatchListedItem(r, calendarText_, IcsZone::OfQt(QTimeZone::systemTimeZone()));
     return r;
 }
 

@@ -111,7 +111,9 @@ class TOlDirectForm : public QDialog {
     DatePickerTargets pickerTargets_;
     QStringList itemLines_;       // the listing's item lines, sorted; the rows show them from the last
     QVector<int> weekInstances_;  // per item line
+    QStringList calendarTexts_;   // per item line
     IcsEventDetail detail_;       // the item shown in detail
+    QString calendarText_;        // and its calendar object
     IcsVerdict verdict_;
     bool rowsMatchLines_ = false;  // false after a period change until the next listing
 };
