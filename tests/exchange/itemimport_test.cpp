@@ -342,6 +342,24 @@ TEST_F(ItemImport, ListedItemsAreStoredOnceAndTheProbeFindsTheirKind) {
     recurring = Lines("dvwtermin.vld");
     EXPECT_TRUE(recurring.Value("AB").endsWith("M552903202431122030E14001500Freitag#"));
     EXPECT_EQ(recurring.Value("_AB"), "###");
+
+    // The second Tuesday 07:00 in Tokyo is a Monday night here, the second
+    // Monday of some months and the first of others: no stored rule meets them all.
+    Put("tokio",
+        "DTSTART;TZID=Asia/Tokyo:20240109T070000\r\nDTEND;TZID=Asia/Tokyo:20240109T074500\r\n"
+        "RRULE:FREQ=MONTHLY;BYDAY=2TU;UNTIL=20241231T000000Z\r\nSUMMARY:Tokio\r\n");
+    form.PageControl1->setCurrentIndex(1);
+    show("Tokio");
+    EXPECT_EQ(form.KompatibelSText->text(), " Termin nicht VELORIN - kompatibel  ");
+    EXPECT_TRUE(
+        form.ErrLabel->text().startsWith("Kein Serientyp trifft in dieser Zeitzone alle Tage der Serie (ab "))
+        << form.ErrLabel->text().toStdString();
+    EXPECT_FALSE(form.ImportierenBtn->isEnabled());
+    form.grab().save(QStringLiteral("/tmp/i127-server-tokio.png"));
+    choose(0);
+    EXPECT_FALSE(form.ImportierenBtn->isEnabled());
+    form.ImportierenBtnClick();  // the store judges it again
+    EXPECT_EQ(Lines("dvwtermin.vld").Value("AB"), recurring.Value("AB"));
     EXPECT_TRUE(messages.Texts().isEmpty());
 }
 
@@ -419,7 +437,7 @@ TEST_F(ItemImport, BothWaysInJudgeAndStoreAnEventAlike) {
          "Zusatztermin(e) nicht übernommen: 02.05.2024 10:00"},
         // The second Tuesday 07:00 in Tokyo is Monday night here, the second Monday or the first.
         {"Tokio",
-         "DTSTART;TZID=Asia/Tokyo:20240109T070000\r\nDTEND;TZID=Asia/Tokyo:20240109T080000\r\n"
+         "DTSTART;TZID=Asia/Tokyo:20240109T070000\r\nDTEND;TZID=Asia/Tokyo:20240109T074500\r\n"
          "RRULE:FREQ=MONTHLY;BYDAY=TU;BYSETPOS=2;UNTIL=20241231T000000Z\r\n",
          "", "", "Kein Serientyp trifft in dieser Zeitzone alle Tage der Serie (ab "},
         // The last Friday 19:00 in New York is Saturday night here, the last Saturday or the first.
@@ -435,8 +453,8 @@ TEST_F(ItemImport, BothWaysInJudgeAndStoreAnEventAlike) {
             QString::fromUtf8(c.properties) + QStringLiteral("SUMMARY:") + subject + "\r\n";
         Put(subject, properties);
         const QStringList before = Lines("dvwtermin.vld").Lines();
-        const IcsImportResult byFile =
-            ImportIcsEvent(session(), FileRequest(subject, properties, "AB"), IcsImportMode::Store);
+        const IcsImportRequest fileRequest = FileRequest(subject, properties, "AB");
+        const IcsImportResult byFile = ImportIcsEvent(session(), fileRequest, IcsImportMode::Store);
         const IcsImportResult byServer = ImportIcsEvent(
             session(), Request(List(kChanged, kChanged), subject, true, "CD"), IcsImportMode::Store);
         EXPECT_EQ(byServer.errorText, byFile.errorText);
@@ -444,6 +462,8 @@ TEST_F(ItemImport, BothWaysInJudgeAndStoreAnEventAlike) {
         if (!*c.entry) {
             EXPECT_TRUE(byFile.errorText.startsWith(QString::fromUtf8(c.told)))
                 << byFile.errorText.toStdString();
+            // The event itself fits: only its days here are refused.
+            EXPECT_TRUE(JudgeIcsEvent(fileRequest.detail, true).eventCompatible);
             EXPECT_EQ(byFile.outcome, IcsImportOutcome::Incompatible);
             EXPECT_EQ(byServer.outcome, IcsImportOutcome::Incompatible);
             EXPECT_EQ(byServer.verdictText, " Termin nicht VELORIN - kompatibel  ");
