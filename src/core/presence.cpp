@@ -54,8 +54,9 @@ void NoteListSeen(CoreSession& session, const StringList& list) {
 // clock. The list's own time is never asked: on a synced copy it is the
 // writer's clock, which may be a day off or minutes behind at midnight.
 bool PresenceListStale(CoreSession& session, const QString& path, const QString& timeText) {
+    // A list that says nobody is present holds nothing stale.
     StringList list;
-    if (!LoadTextFileOnce(path, list)) return false;
+    if (!LoadTextFileOnce(path, list) || list.IsEmpty()) return false;
     const QString seen = Registry().ReadString(SightingValueName(session));
     const QDate seenOn = QDate::fromString(seen.left(8), QStringLiteral("yyyyMMdd"));
     if (seenOn.isValid() && seenOn < Clock::Today() && seen.mid(9) == ListIdentity(timeText, list))
