@@ -11,6 +11,7 @@
 #include "core/coresession.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
+#include "core/laidchanges.h"
 #include "core/lockfiles.h"
 #include "core/textcut.h"
 #include "core/useridentity.h"
@@ -57,6 +58,8 @@ void RaiseTo(int& sequence, int number) {
     if (LaterNumber(number, sequence)) sequence = number;
 }
 
+bool IsOwnChangeFile(const QString& name, const QString& kinds, const QString& month, const QString& user);
+
 // The folder's switch as dvconfig.vld says it; unknown when the file cannot
 // be read or names no switch.
 bool FolderSwitch(CoreSession& session, bool unknown) {
@@ -83,6 +86,9 @@ Refusal TakeChangeNumber(CoreSession& session) {
     ChangeFileState& state = session.changeFiles;
     const std::vector<OwnChangeFile> files = FindOwnChangeFiles(session, QString());
     if (!files.empty()) RaiseTo(state.sequence, files.back().number);
+    for (const QString& laid : LaidFileNames(session))
+        if (IsOwnChangeFile(laid, QString(), QString(), UserPart(session)))
+            RaiseTo(state.sequence, QStringView(laid).mid(3, 4).toInt());
     RaiseTo(state.sequence, state.lastRead);
     RaiseTo(state.sequence, counter);
     AdvanceChangeFileNumber(session);

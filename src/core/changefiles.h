@@ -60,7 +60,8 @@ struct ChangeFileState {
 // ---- Running number ----------------------------------------------------------
 // Raises session.changeFiles.sequence to the latest of: the number of the last
 // own change file in the folder (any kind, in the order they are laid), the
-// last one read (lastRead) and the leading number of the first line of
+// numbers of own files recorded as laid (core/laidchanges.h), the last one
+// read (lastRead) and the leading number of the first line of
 // dxnum.vld; then advances it (1 after 9999). "Latest" counts round the wrap:
 // a number less than half a round ahead is later, so a counter left behind
 // before a wrap never sends a file back before the files after it. The

@@ -13,6 +13,7 @@
 #include "core/coresession.h"
 #include "core/filereread.h"
 #include "core/filestore.h"
+#include "core/laidchanges.h"
 
 namespace {
 
@@ -140,6 +141,14 @@ bool FoldOne(CoreSession& session, const OwnChangeFile& file, const std::vector<
             return false;
         laidBefore = HoldsRun(history.Lines(), recordLines.Lines());
     }
+    // Every kind but the days is known by its line among the records of laid files.
+    QString laidLine;
+    if (target && file.kind != u'1') {
+        laidLine = LaidRecordOf(file.path);
+        QStringList laid;
+        if (laidLine.isEmpty() || Met(session, ReadLaidRecords(session, laid))) return false;
+        laidBefore = HoldsRun(laid, {laidLine});
+    }
     if (target && !laidBefore) {
         StringList list, descriptions;
         const bool day = file.kind == u'1';
@@ -162,6 +171,7 @@ bool FoldOne(CoreSession& session, const OwnChangeFile& file, const std::vector<
         for (const QString& line : recordLines.Lines()) history.Add(line);
         if (Met(session, SaveData(session, historyPath, history))) return false;
     }
+    if (!laidLine.isEmpty() && !laidBefore && Met(session, RecordLaid(session, laidLine))) return false;
     QFile::remove(file.path);
     if (records) QFile::remove(records->path);
     return true;

@@ -8,7 +8,9 @@
 // What was laid is known by the change history: the records of a save go
 // into its month's history when its files are laid, by the main site or
 // here. A file whose records the history holds already is only removed, so
-// that no save is laid a second time over the saves made after it.
+// that no save is laid a second time over the saves made after it. The
+// other kinds leave a line of their own in the records of laid files
+// (core/laidchanges.h), by the same rule.
 
 #include <QString>
 #include <QStringList>

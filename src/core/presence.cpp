@@ -1,5 +1,6 @@
 #include "core/presence.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <optional>
 
@@ -13,11 +14,59 @@
 #include "core/foldersettings.h"
 #include "core/lockfiles.h"
 #include "core/refresh.h"
+#include "core/shareclock.h"
 #include "core/textcut.h"
 #include "core/workstationstate.h"
 #include "platform/clock.h"
+#include "platform/registry.h"
 
 namespace {
+
+// This computer's last look at a data folder's presence list, kept in its
+// settings: "YYYYMMDD|<list's time>|<digest of its lines>", the day on this
+// computer's own clock.
+QString SightingValueName(CoreSession& session) {
+    const QByteArray folder =
+        QCryptographicHash::hash(session.dataFolder.path.toUtf8(), QCryptographicHash::Md5);
+    return QStringLiteral("anwe_gesehen_") + QString::fromLatin1(folder.toHex().left(12));
+}
+
+QString ListIdentity(const QString& timeText, const StringList& list) {
+    return timeText + u'|' +
+           QString::fromLatin1(
+               QCryptographicHash::hash(list.Text().toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+void NoteListSeen(CoreSession& session, const StringList& list) {
+    const QString timeText = FileTimeText(session.catalogue.PresenceFilePath);
+    if (timeText.isEmpty()) return;
+    const QString value =
+        Clock::Today().toString(QStringLiteral("yyyyMMdd")) + u'|' + ListIdentity(timeText, list);
+    Registry settings;
+    if (settings.ReadString(SightingValueName(session)) != value)
+        (void)settings.WriteString(SightingValueName(session), value);
+}
+
+// Whether the list was last written on an earlier day, asked only of clocks
+// that agree with the stamps they are held against: the list says what it
+// said when this computer saw it on an earlier day of its own clock (nobody
+// wrote it since), or the folder took it in on an earlier day of the folder's
+// clock. The list's own time is never asked: on a synced copy it is the
+// writer's clock, which may be a day off or minutes behind at midnight.
+bool PresenceListStale(CoreSession& session, const QString& path, const QString& timeText) {
+    // A list that says nobody is present holds nothing stale.
+    StringList list;
+    if (!LoadTextFileOnce(path, list) || list.IsEmpty()) return false;
+    const QString seen = Registry().ReadString(SightingValueName(session));
+    const QDate seenOn = QDate::fromString(seen.left(8), QStringLiteral("yyyyMMdd"));
+    if (seenOn.isValid() && seenOn < Clock::Today() && seen.mid(9) == ListIdentity(timeText, list))
+        return true;
+    // When this folder took it in: no copier keeps the change time.
+    const QDateTime takenIn = QFileInfo(path).metadataChangeTime();
+    const ShareClock folderClock(session.dataFolder.path);
+    return takenIn.isValid() && folderClock.Now().isValid() &&
+           takenIn.toLocalTime().date() < folderClock.Now().toLocalTime().date();
+}
 
 // The presence lamp needs an employee for this PC, and the list must exist.
 bool PresenceApplies(CoreSession& session) {
@@ -37,7 +86,9 @@ Refusal WritePresenceLine(CoreSession& session, const QString& key, bool present
         list.Add(PresenceChangeLines(true, key)[0]);
     else
         list.Delete(i);
-    return SaveList(session.catalogue.PresenceFilePath, list);
+    Refusal refusal = SaveList(session.catalogue.PresenceFilePath, list);
+    if (!refusal) NoteListSeen(session, list);
+    return refusal;
 }
 
 void Add(PresenceRefusals& refusals, Refusal refusal) {
@@ -95,12 +146,12 @@ PresenceRefusals ClearStalePresence(CoreSession& session) {
     PollState& p = session.poll;
     p.PresenceFileTimeText = FileTimeText(path);
     if (p.PresenceFileTimeText.isEmpty() || p.PresenceFileTimeText == p.PresenceSeenTimeText) return {};
-    const QDate written = QFileInfo(path).lastModified().toLocalTime().date();
-    if (written >= Clock::Today()) return {};
+    if (!PresenceListStale(session, path, p.PresenceFileTimeText)) return {};
     StringList& list = session.employeeLists.presenceList;
     list.Clear();
     PresenceRefusals refusals;
     Add(refusals, SaveList(path, list));
+    if (refusals.empty()) NoteListSeen(session, list);
     if (session.folderSettings.cloudMode)
         Add(refusals, SaveList(session.catalogue.PresenceCopyFilePath, list));
     p.PresenceSeenTimeText = p.PresenceFileTimeText;
@@ -109,7 +160,10 @@ PresenceRefusals ClearStalePresence(CoreSession& session) {
 
 bool ReadPresenceList(CoreSession& session) {
     // A failed read leaves the list untouched.
-    return LoadTextFileOnce(session.catalogue.PresenceFilePath, session.employeeLists.presenceList) == 1;
+    if (LoadTextFileOnce(session.catalogue.PresenceFilePath, session.employeeLists.presenceList) != 1)
+        return false;
+    NoteListSeen(session, session.employeeLists.presenceList);
+    return true;
 }
 
 PresenceRefusals SignIn(CoreSession& session) {

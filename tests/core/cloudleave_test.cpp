@@ -1,7 +1,10 @@
 // A data folder that leaves cloud mode while this workstation is still in it:
 // no change file stays that nobody will read, and the folder is taken as it
 // now is.
+#include <QDir>
+
 #include "core/changefold.h"
+#include "core/laidchanges.h"
 #include "core/refusal.h"
 #include "pollfixture.h"
 
@@ -149,4 +152,144 @@ TEST_F(CloudLeaveTest, AChangeFileFoundOutOfCloudModeIsLaidOnceAndRemoved) {
     EXPECT_EQ(FoldChangeFiles(session()), 0);
     EXPECT_TRUE(Lines("dv202403.vld").contains("20240307AB=E08000900x#"));
     EXPECT_EQ(Lines("dvanwe.vld"), QStringList());
+}
+
+// A file of every kind laid here, then changed over plainly, then brought
+// back by a copy that took it in before its removal: the records of laid
+// files know it, whichever computer of the folder laid it, and it is only
+// removed; the later change stands.
+TEST_F(CloudLeaveTest, AChangeFileArrivingAgainAfterALaterChangeIsOnlyRemoved) {
+    struct Case {
+        const char* kind;
+        const char* target;
+        QStringList before;
+        const char* changeFile;
+        QStringList lines;
+        QStringList laid;   // the target once the file was laid
+        QStringList later;  // the plain change made after it
+    } cases[] = {
+        {"presence entry", "dvanwe.vld", {}, "dx_0001_7202403_anna_PC-B_aw1AB.vld", {"AB=in"}, {"AB=in"}, {}},
+        {"presence removal",
+         "dvanwe.vld",
+         {"AB=in", "CD=in"},
+         "dx_0002_7202403_anna_PC-B_aw0AB.vld",
+         {"AB=delete"},
+         {"CD=in"},
+         {"CD=in", "AB=in"}},
+        {"new hint",
+         "dvthinw.vld",
+         {"CD=alt"},
+         "dx_0003_3202403_anna_PC-B_05hwAB.vld",
+         {"AB=neu"},
+         {"CD=alt", "AB=neu"},
+         {"CD=alt"}},
+        {"removed hint",
+         "dvthinw.vld",
+         {"AB=alt"},
+         "dx_0004_5202403_anna_PC-B_dlhwAB.vld",
+         {"AB=alt"},
+         {},
+         {"AB=alt"}},
+        {"recurring",
+         "dvwtermin.vld",
+         {"AB=W1alt#", "CD=W1bleibt#"},
+         "dx_0005_6202403_anna_PC-B_wdk_01AB.vld",
+         {"vorher_bis_Zeile=2", "AB=W1alt#", "AB=W1neu#"},
+         {"CD=W1bleibt#", "AB=W1neu#"},
+         {"CD=W1bleibt#", "AB=W1neuer#"}},
+        {"password",
+         "dvmapass.vld",
+         {"AB=mivo", "CD=mivo"},
+         "dx_0006_9202403_anna_PC-B_pwAB.vld",
+         {"AB=alt1"},
+         {"AB=alt1", "CD=mivo"},
+         {"AB=neu2", "CD=mivo"}},
+        {"event log",
+         "dvtproto.vld",
+         {"Zeile 1"},
+         "dx_0007_0202403_anna_PC-B_12ProtoEreignis.vld",
+         {"Ereignis von B"},
+         {"Zeile 1", "Ereignis von B"},
+         {"Zeile 1", "Ereignis von B", "Zeile von A"}},
+    };
+    Write("dvconfig.vld", {"dbversion=13081", "cachemodus=aus"}, 1);
+    Poll();
+    ASSERT_FALSE(session().folderSettings.cloudMode);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        // Laid at PC-A, which then changes the same thing plainly.
+        session().user.computerName = "PC-A";
+        Write(c.target, c.before);
+        Write(c.changeFile, c.lines);
+        EXPECT_EQ(FoldChangeFiles(session()), 0);
+        EXPECT_FALSE(Exists(c.changeFile));
+        EXPECT_EQ(Lines(c.target), c.laid);
+        Write(c.target, c.later);
+        // Back again, at PC-A and at PC-C of the same folder.
+        for (const char* computer : {"PC-A", "PC-C"}) {
+            session().user.computerName = computer;
+            Write(c.changeFile, c.lines);
+            EXPECT_EQ(FoldChangeFiles(session()), 0);
+            EXPECT_FALSE(Exists(c.changeFile)) << computer;
+            EXPECT_EQ(Lines(c.target), c.later) << computer;
+        }
+    }
+    // Each computer wrote its own record only.
+    EXPECT_EQ(QDir(dataFolder).entryList({"dxgelegt_*"}, QDir::Files),
+              QStringList{"dxgelegt_tester_PC-A.vlx"});
+
+    // A name that comes again with other lines (the numbers came round) is
+    // another change: it is laid.
+    Write("dx_0006_9202403_anna_PC-B_pwAB.vld", {"AB=drei3"});
+    EXPECT_EQ(FoldChangeFiles(session()), 0);
+    EXPECT_EQ(Lines("dvmapass.vld"), (QStringList{"AB=drei3", "CD=mivo"}));
+}
+
+// The record keeps its latest lines only, and a record that cannot be read
+// lets nothing be laid: the file waits.
+TEST_F(CloudLeaveTest, TheRecordOfLaidFilesStaysBoundedAndAnUnreadableOneStopsTheFold) {
+    Write("dvconfig.vld", {"dbversion=13081", "cachemodus=aus"}, 1);
+    Poll();
+    QStringList old;
+    for (int i = 0; i < kLaidRecordsKept; ++i) old << QStringLiteral("dx_%1_alt.vld=0").arg(i);
+    Write("dxgelegt_tester_PC-TEST.vlx", old);
+    Write("dvanwe.vld", {});
+    Write("dx_0001_7202403_anna_PC-B_aw1AB.vld", {"AB=in"});
+    EXPECT_EQ(FoldChangeFiles(session()), 0);
+    const QStringList record = Lines("dxgelegt_tester_PC-TEST.vlx");
+    ASSERT_EQ(record.size(), kLaidRecordsKept);
+    EXPECT_EQ(record.front(), old[1]);
+    EXPECT_TRUE(record.back().startsWith("dx_0001_7202403_anna_PC-B_aw1AB.vld="));
+
+    // Another computer's record, not valid text: nothing can be told.
+    {
+        QFile unreadable(DataPath("dxgelegt_bernd_PC-B.vlx"));
+        ASSERT_TRUE(unreadable.open(QIODevice::WriteOnly));
+        unreadable.write("\xEF\xBB\xBF\xFF\xFE\r\n");
+    }
+    Write("dx_0002_7202403_anna_PC-B_aw0AB.vld", {"AB=delete"});
+    EXPECT_EQ(FoldChangeFiles(session()), 1);
+    EXPECT_EQ(Lines("dvanwe.vld"), QStringList{"AB=in"});
+    QFile::remove(DataPath("dxgelegt_bernd_PC-B.vlx"));
+    EXPECT_EQ(FoldChangeFiles(session()), 0);
+    EXPECT_EQ(Lines("dvanwe.vld"), QStringList());
+}
+
+// A file this user writes after files of his were laid, once the folder is
+// back in cloud mode, takes a number after theirs, whatever the counter file
+// says: with the same name and lines it would be taken for the laid one.
+TEST_F(CloudLeaveTest, ANewChangeFileNeverTakesTheNameOfALaidOne) {
+    Write("dvconfig.vld", {"dbversion=13081", "cachemodus=aus"}, 1);
+    Poll();
+    Write("dvanwe.vld", {});
+    Write("dx_0007_7202403_tester_PC-B_aw1AB.vld", {"AB=in"});
+    Write("dx_0009_7202403_anna_PC-B_aw1CD.vld", {"CD=in"});
+    EXPECT_EQ(FoldChangeFiles(session()), 0);
+    Write("dvconfig.vld", {"dbversion=13081", "cachemodus=an"}, 2);
+    Write("dxnum.vld", {"0003"});
+    Poll();
+    ASSERT_TRUE(session().folderSettings.cloudMode);
+    session().changeFiles = ChangeFileState{};
+    EXPECT_FALSE(TakeChangeNumber(session()));
+    EXPECT_EQ(session().changeFiles.sequence, 8);
 }

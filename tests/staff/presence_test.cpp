@@ -4,6 +4,7 @@
 #include "core/foldersettings.h"
 #include "core/refresh.h"
 #include "core/workstationstate.h"
+#include "platform/clock.h"
 #include "staff/workstationsettings.h"
 #include "staffenv.h"
 
@@ -16,13 +17,21 @@ class PresenceTest : public StaffTest {
         session().workstation.workstationEmployee = "Anna";
         session().workstation.showPresenceLamp = true;
     }
+    // This computer's program read the list as it stands, yesterday evening.
+    void SeenYesterday() {
+        Clock::SetFixed(yesterday.addSecs(3600));
+        ASSERT_TRUE(ReadPresenceList(session()));
+        Clock::SetFixed(fixedNow);
+    }
     const QDateTime yesterday{QDate(2024, 3, 11), QTime(17, 0)};
     const QDateTime thisMorning{QDate(2024, 3, 12), QTime(7, 45)};
 };
 
-TEST_F(PresenceTest, AListFromYesterdayIsEmptiedBeforeTheEntry) {
+// This computer saw the list yesterday, and nobody wrote it since.
+TEST_F(PresenceTest, AListUnchangedSinceYesterdayIsEmptiedBeforeTheEntry) {
     WriteDataFile("dvanwe.vld", {"Bert=in", "Anna=in"});
     SetWritten("dvanwe.vld", yesterday);
+    SeenYesterday();
     EXPECT_TRUE(SignInWorkstation(session()).empty());
     EXPECT_EQ(Lines("dvanwe.vld"), QStringList{"Anna=in"});
     EXPECT_EQ(session().poll.PresenceSeenTimeText,
@@ -33,7 +42,45 @@ TEST_F(PresenceTest, AListFromYesterdayIsEmptiedBeforeTheEntry) {
     // A reopening during the run adds no second line.
     EXPECT_TRUE(SignInWorkstation(session()).empty());
     EXPECT_EQ(Lines("dvanwe.vld"), QStringList{"Anna=in"});
+    EXPECT_EQ(session().poll.PresenceSeenTimeText,
+              yesterday.toUTC().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")));
     EXPECT_EQ(session().employeeLists.presenceList.Lines(), QStringList{"Anna=in"});
+
+    // Nor does a restart later the same day, the own line still there.
+    Clock::Advance(3600 * 1000);
+    session().poll = PollState{};
+    EXPECT_TRUE(SignInWorkstation(session()).empty());
+    EXPECT_EQ(Lines("dvanwe.vld"), QStringList{"Anna=in"});
+}
+
+// On a synced copy the list's time is the writer's clock: a day behind, or
+// minutes behind just after midnight, or this computer's clock a day ahead.
+// The list came in today, and this computer never saw it unchanged on an
+// earlier day: it stays. So does one that this computer saw yesterday and
+// another computer changed since.
+TEST_F(PresenceTest, AListFromAnotherComputersClockStays) {
+    const QDate today = fixedNow.date();
+    const struct {
+        const char* what;
+        QDateTime now, written;
+    } cases[] = {
+        {"writer a day behind", fixedNow, fixedNow.addDays(-1)},
+        {"this computer a day ahead", fixedNow.addDays(1), fixedNow.addSecs(-300)},
+        {"writer 10 minutes behind after midnight", {today, QTime(0, 5)}, {today.addDays(-1), QTime(23, 57)}},
+        {"writer 2 hours behind after midnight", {today, QTime(0, 5)}, {today.addDays(-1), QTime(22, 4)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        session().poll = PollState{};
+        WriteDataFile("dvanwe.vld", {"Bert=in"});
+        SeenYesterday();
+        WriteDataFile("dvanwe.vld", {"Bert=in", "Carla=in"});
+        SetWritten("dvanwe.vld", c.written);
+        Clock::SetFixed(c.now);
+        EXPECT_TRUE(SignInWorkstation(session()).empty());
+        EXPECT_EQ(Lines("dvanwe.vld"), QStringList({"Bert=in", "Carla=in", "Anna=in"}));
+        Clock::SetFixed(fixedNow);
+    }
 }
 
 TEST_F(PresenceTest, TodaysLinesOfOtherWorkstationsStay) {
@@ -48,6 +95,7 @@ TEST_F(PresenceTest, CloudModeKeepsACopyOfTheEmptiedList) {
     session().workstation.showPresenceLamp = false;
     WriteDataFile("dvanwe.vld", {"Bert=in"});
     SetWritten("dvanwe.vld", yesterday);
+    SeenYesterday();
     EXPECT_TRUE(SignInWorkstation(session()).empty());
     EXPECT_EQ(Lines("dvanwe.vld"), QStringList());
     EXPECT_TRUE(Exists("dvanwe_nt.vlx"));
