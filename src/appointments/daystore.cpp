@@ -581,6 +581,8 @@ DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change, con
     // Change files still lying there were written before this save: laid
     // first, so that this save is laid over them, not they over it.
     if (!cloud) FoldChangeFiles(session);
+    if (!cloud)
+        if (Refusal r = CopyBehindTheSwitch(session)) return refused(DaySaveResult::CopyBehind, r);
     if (cloud && SyncroImageShown(session))
         return refused(DaySaveResult::SynchronisationRunning,
                        Refusal::Stated(NoSyncNotice().text, ShownAs::Notice));

@@ -55,6 +55,7 @@ enum class DaySaveResult {
     ReloadFailed,             // the month could not be read again (unreadable, damaged or cut)
     HistoryUnavailable,       // the change history could not take the records: nothing stored
     WriteFailed,              // the month, description or change file was not written
+    CopyBehind,               // a copy of the folder behind what was folded when cloud mode went off
 };
 
 struct DayStoreState {

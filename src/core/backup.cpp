@@ -654,6 +654,12 @@ RestoreRun RestoreFiles(CoreSession& session, const RestoreSource& source, Resto
         }
     }
     CoreSession& folder = other ? *other : session;
+    // One writer of the shared files in cloud mode: the synchronisation.
+    if (folder.folderSettings.cloudMode || FolderInCloudMode(folder)) {
+        run.ran = false;
+        run.refusals.push_back(Refusal::Stated(RestoreInCloudModeText()));
+        return run;
+    }
     // Nothing tells which change files were written before the restore, and
     // every one is laid over the shared files, in cloud mode or after it:
     // any of them would bring back what the restore took back.

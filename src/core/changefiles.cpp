@@ -376,11 +376,63 @@ QString RestoreWaitsForChangeFilesText(const QStringList& changeFiles) {
         .arg(WaitingChangeFiles(changeFiles));
 }
 
+QString RestoreInCloudModeText() {
+    return QStringLiteral(
+        "Die Dateien können im Cloud-Modus nicht wiederhergestellt werden!\n\n"
+        "Im Cloud-Modus schreibt nur das Synchronisierungsprogramm am Hauptstandort die gemeinsamen Dateien. "
+        "Was dieser Arbeitsplatz in seinem VELORIN-Ordner wiederherstellte, käme bei den anderen "
+        "Arbeitsplätzen nur zum Teil an: Was dort inzwischen gespeichert wird, ginge verloren, oder das "
+        "Wiederhergestellte würde wieder überschrieben.\n\n"
+        "Bitte schalten Sie den Cloud-Modus im Fenster \"Optionen, Zeiträume, Terminarten\" aus und "
+        "stellen Sie die Dateien dann wieder her. Speichern Sie an den anderen Arbeitsplätzen erst wieder, "
+        "wenn die wiederhergestellten Dateien dort angekommen sind; danach können Sie den Cloud-Modus wieder "
+        "einschalten.");
+}
+
 QString CloudModeLeftText() {
     return QStringLiteral(
         "Der Cloud-Modus wurde soeben an einem anderen Arbeitsplatz ausgeschaltet.\n"
         "Die Änderung wurde nicht gespeichert.\n\n"
         "Der VELORIN-Ordner wird jetzt ohne Cloud-Modus geöffnet. Bitte danach erneut speichern.");
+}
+
+QString HistoriesAtSwitch(CoreSession& session) {
+    const QFileInfoList histories =
+        QDir(session.dataFolder.path)
+            .entryInfoList({QStringLiteral("gv??????.vld")}, QDir::Files | QDir::Hidden, QDir::Time);
+    if (histories.isEmpty()) return {};
+    // The copier keeps the writers' times: measured from the latest one, not
+    // by this computer's clock.
+    const QDateTime since = histories.front().lastModified().addMonths(-2);
+    QStringList lengths;
+    for (const QFileInfo& history : histories) {
+        if (history.lastModified() < since) break;
+        lengths << history.fileName() + u':' + QString::number(history.size());
+    }
+    return lengths.join(u';');
+}
+
+Refusal CopyBehindTheSwitch(CoreSession& session) {
+    StringList settings;
+    if (!LoadTextFileOnce(session.catalogue.ConfigFilePath, settings)) return {};
+    const QString atSwitch = SettingsReader(settings).Text(kHistoriesAtSwitchKey);
+    if (atSwitch.isEmpty()) return {};
+    QStringList behind;
+    for (const QString& entry : atSwitch.split(u';', Qt::SkipEmptyParts)) {
+        const QString name = FileNamePart(entry.section(u':', 0, 0));
+        if (QFileInfo(session.dataFolder.path + name).size() < entry.section(u':', 1).toLongLong())
+            behind << name;
+    }
+    if (behind.isEmpty()) return {};
+    return Refusal::Stated(
+        QStringLiteral(
+            "Termin kann im Moment nicht gespeichert werden!\n\n"
+            "Der VELORIN-Ordner dieses Computers hat noch nicht alle Änderungen erhalten, die vor dem "
+            "Ausschalten des Cloud-Modus gespeichert wurden (%1 ist hier kürzer). Gespeichert, würde dieser "
+            "Stand die Änderungen der anderen Arbeitsplätze überschreiben.\n\n"
+            "Bitte warten Sie, bis der Cloud-Dienst den VELORIN-Ordner dieses Computers abgeglichen hat, und "
+            "speichern Sie dann erneut.")
+            .arg(behind.join(QStringLiteral(", "))));
 }
 
 int SynchronisationActive(CoreSession& session) {

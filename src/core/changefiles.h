@@ -17,6 +17,7 @@
 //   if (Refusal r = AddChangeFile(session, PresenceChangeFile(session, true, key), lines)) return r;
 // A second file of the same save (kind 3 or A after 1, A after 6) instead
 // calls AdvanceChangeFileNumber() before its AddChangeFile.
+#include <QByteArray>
 #include <QChar>
 #include <QDateTime>
 #include <QString>
@@ -27,6 +28,22 @@
 #include "core/stringlist.h"
 
 struct CoreSession;
+
+// A day file (with its records file) that this workstation laid over a
+// month out of cloud mode: kept to be laid again where a copier later puts a
+// version of the month and its history without it in place.
+struct LaidDayFile {
+    QString dayPath, recordsPath;
+    QByteArray dayBytes, recordsBytes;
+    QStringList records;
+    int year = 0, month = 0;
+    // The history the records were appended to: how many it held, and its last.
+    qsizetype before = 0;
+    QString lastBefore;
+    // The history's size and time when it was last found holding them.
+    qint64 checkedSize = -1;
+    QDateTime checkedTime;
+};
 
 struct ChangeFileState {
     // The running number last used by this workstation (0001..9999, 0 at start).
@@ -55,6 +72,8 @@ struct ChangeFileState {
     // The time of dvconfig.vld when its cloud-mode switch was last read.
     QString settingsSeenTimeText;
     StringList changeNotes{QStringLiteral("change")};  // saved as dvchange.vld
+    // The day files laid here since the start, latest last (core/changefold.h).
+    std::vector<LaidDayFile> laidHere;
 };
 
 // ---- Running number ----------------------------------------------------------
@@ -160,6 +179,20 @@ QStringList ChangeFilesInFolder(CoreSession& session);
 QString CloudModeInUseText(const QStringList& changeFiles);
 // A writer whose change file would have been read by nobody.
 QString CloudModeLeftText();
+// The settings key under which the switch out of cloud mode records how
+// long the change histories of its folder were then:
+// "gvYYYYMM.vld:<bytes>;…", those written within two months of the latest.
+inline const QString kHistoriesAtSwitchKey = QStringLiteral("cachemodus_stand");
+// That record of this folder as it is now.
+QString HistoriesAtSwitch(CoreSession& session);
+// Whether this copy of the data folder lacks what the folder the switch out
+// of cloud mode was made in held then: a history it recorded is shorter here
+// (a history only grows). A copy behind it (a computer offline meanwhile, a
+// copier that brought the settings before the month) is written by no one:
+// a month written from it would take the place of what the others saved.
+// The refusal says so and what to do; none when the copy holds it, or the
+// switch recorded nothing.
+[[nodiscard]] Refusal CopyBehindTheSwitch(CoreSession& session);
 
 // ---- Synchronisation status ----------------------------------------------------
 // 1 while dxnum.vld exists and was modified within the last 10 minutes, on a

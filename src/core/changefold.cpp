@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "core/filereread.h"
 #include "core/filestore.h"
 #include "core/laidchanges.h"
+#include "core/monthjudge.h"
 
 namespace {
 
@@ -109,6 +111,26 @@ bool HoldsRun(const QStringList& history, const QStringList& records) {
     return false;
 }
 
+// Kept for as long as the session runs, up to this many: a copier may bring
+// a version without them back long after they were laid.
+constexpr size_t kLaidKept = 200;
+
+QByteArray BytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void RememberLaid(CoreSession& session, const OwnChangeFile& day, const OwnChangeFile& records,
+                  const StringList& recordLines, int year, int month, qsizetype before,
+                  const QString& lastBefore) {
+    std::vector<LaidDayFile>& laid = session.changeFiles.laidHere;
+    LaidDayFile f{day.path, records.path, BytesOf(day.path), BytesOf(records.path), recordLines.Lines(), year,
+                  month,    before,       lastBefore};
+    if (f.dayBytes.isEmpty() || f.recordsBytes.isEmpty()) return;
+    if (laid.size() >= kLaidKept) laid.erase(laid.begin());
+    laid.push_back(std::move(f));
+}
+
 bool Met(CoreSession& session, Refusal refusal) {
     if (!refusal) return false;
     session.refusalsMet.Add(std::move(refusal));
@@ -168,8 +190,19 @@ bool FoldOne(CoreSession& session, const OwnChangeFile& file, const std::vector<
             return false;
     }
     if (records && !laidBefore && !recordLines.IsEmpty()) {
+        const qsizetype recordsBefore = history.Count();
+        const QString lastBefore = recordsBefore > 0 ? history[recordsBefore - 1] : QString();
+        const qint64 sizeBefore = QFileInfo(historyPath).size();
         for (const QString& line : recordLines.Lines()) history.Add(line);
+        const QStringList written = history.Lines();  // the store enciphers the list it writes
         if (Met(session, SaveData(session, historyPath, history))) return false;
+        // The month written above holds these records' change: its mark, and
+        // every other taken at the history as it was, moves past them, as a
+        // writer's own records do, so that no look counts the change twice.
+        NoteHistory(session, historyPath, written);
+        NoteOwnRecords(session, historyPath, sizeBefore, recordsBefore, written.size());
+        if (file.kind == u'1' && records != &file)
+            RememberLaid(session, file, *records, recordLines, year, month, recordsBefore, lastBefore);
     }
     if (!laidLine.isEmpty() && !laidBefore && Met(session, RecordLaid(session, laidLine))) return false;
     QFile::remove(file.path);
@@ -177,10 +210,75 @@ bool FoldOne(CoreSession& session, const OwnChangeFile& file, const std::vector<
     return true;
 }
 
+// A laid day file whose records the history of its month, as this copy of
+// the folder now holds it, lacks: a copier put another computer's version of
+// the month and its history in place of the one written here. The files are
+// put back to be laid again, and the history is taken as it now is, with the
+// month judged by its every record: what it lost is laid again at once.
+void LayAgainWhatACopierTookBack(CoreSession& session) {
+    std::vector<LaidDayFile>& laid = session.changeFiles.laidHere;
+    QHash<QString, QStringList> histories;
+    for (auto it = laid.begin(); it != laid.end();) {
+        const QString historyPath = HistoryFilePath(session, it->year, it->month);
+        // A history unchanged since it was found holding them is not read again.
+        const QFileInfo info(historyPath);
+        if (info.size() == it->checkedSize && info.lastModified() == it->checkedTime) {
+            ++it;
+            continue;
+        }
+        if (!histories.contains(historyPath)) {
+            StringList lines;
+            bool missing = false;
+            // A history away or unreadable for a moment tells nothing.
+            if (!ReadDataOnce(session, historyPath, lines, missing) || lines.IsEmpty()) {
+                ++it;
+                continue;
+            }
+            histories.insert(historyPath, lines.Lines());
+        }
+        // Laid still, or a history cut or older than the one they were laid
+        // over (a copier's moment, or a version that comes back): nothing to
+        // lay again. A version that holds what they were laid over and other
+        // records after it is another computer's, kept in their place.
+        const QStringList& history = histories[historyPath];
+        if (HoldsRun(history, it->records)) {
+            it->checkedSize = info.size();
+            it->checkedTime = info.lastModified();
+            ++it;
+            continue;
+        }
+        const bool otherVersion =
+            history.size() > it->before && (it->before == 0 || history.at(it->before - 1) == it->lastBefore);
+        if (!otherVersion) {
+            ++it;
+            continue;
+        }
+        const NewFile day = TryCreateWholeDataFile(it->dayPath, it->dayBytes);
+        if (day == NewFile::Failed ||
+            TryCreateWholeDataFile(it->recordsPath, it->recordsBytes) == NewFile::Failed) {
+            if (day == NewFile::Created) QFile::remove(it->dayPath);
+            ++it;
+            continue;
+        }
+        NoteHistory(session, historyPath, history);
+        ForgetWholeFile(session, MonthFilePath(session, it->year, it->month));
+        it = laid.erase(it);
+    }
+}
+
 }  // namespace
 
 int FoldChangeFiles(CoreSession& session) {
-    const std::vector<OwnChangeFile> files = FindChangeFilesToFold(session);
+    std::vector<OwnChangeFile> files = FindChangeFilesToFold(session);
+    if (files.empty() && session.changeFiles.laidHere.empty()) return 0;
+    // A copy behind what the main site had folded at the switch would carry
+    // what is laid here over the others' saves: its files wait until the
+    // copier brought the rest (the computer's own stay in its view).
+    if (CopyBehindTheSwitch(session)) return int(files.size());
+    if (!session.changeFiles.laidHere.empty()) {
+        LayAgainWhatACopierTookBack(session);
+        files = FindChangeFilesToFold(session);
+    }
     for (size_t i = 0; i < files.size(); ++i) {
         if (!QFileInfo::exists(files[i].path)) continue;
         // The files after one that waits wait too: they are laid after it.

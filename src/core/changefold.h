@@ -32,9 +32,22 @@ std::vector<OwnChangeFile> FindChangeFilesToFold(CoreSession& session);
 // whose shared file stays locked, or that cannot be read, waits for the next
 // call (what could not be read goes to session.refusalsMet). The number of
 // files still lying in the folder afterwards.
+//
+// Where the folder is a copy that a copier keeps in step with others, two
+// computers may lay files into their own copies at once, and the copier
+// keeps one version of the month and its history: each computer remembers
+// the day files it laid and lays again, at its next call, every one whose
+// records the history as its copy now holds lacks, taking that history as
+// it is. A copy behind what the main site had folded when cloud mode was
+// switched off (CopyBehindTheSwitch) is laid into by no one.
 int FoldChangeFiles(CoreSession& session);
 
 // Why a restore cannot go on while these change files lie in the folder
 // (laid over the shared files later, they would bring back what it took
 // back), and what to do.
 QString RestoreWaitsForChangeFilesText(const QStringList& changeFiles);
+
+// Why no restore runs in cloud mode, and the way that works: there only the
+// synchronisation at the main site writes the shared files; a restore
+// written into one copy would reach the others only in part.
+QString RestoreInCloudModeText();

@@ -310,6 +310,8 @@ bool FollowFolderCloudMode(CoreSession& session, bool readAlways) {
         if (cloud == session.folderSettings.cloudMode) return false;
     }
     state.folderLeftCloudMode = false;
+    // What was laid here before is the synchronisation's to keep from now on.
+    if (cloud) state.laidHere.clear();
     session.folderSettings.cloudMode = cloud;
     SetSettingLine(session.folderSettings.settingsLines, QStringLiteral("cachemodus"),
                    cloud ? QStringLiteral("an") : QStringLiteral("aus"));

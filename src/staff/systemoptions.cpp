@@ -230,6 +230,16 @@ OptionsSaveResult SaveSystemOptions(StaffLayer& session, const SystemOptionsInpu
         }
     }
     SetSettingLine(list, QStringLiteral("cachemodus"), OnOff(f.cloudMode));
+    // What the main site had folded by now, as this folder's histories tell
+    // it: no copy of the folder that lacks it is written after the switch.
+    // Back in cloud mode, or with histories written in another form from now
+    // on, their lengths tell nothing any more.
+    const bool formChanges =
+        SettingsReader(list).Switch(QStringLiteral("cryptmodus"), false) != f.encipherAppointmentFiles;
+    if (leavingCloudMode || f.cloudMode || formChanges)
+        if (leavingCloudMode || SettingsReader(list).Has(kHistoriesAtSwitchKey))
+            SetSettingLine(list, kHistoriesAtSwitchKey,
+                           leavingCloudMode && !formChanges ? HistoriesAtSwitch(core) : QString());
     if (f.cloudMode) {
         const QString counter = core.dataFolder.path + QStringLiteral("dxnum.vld");
         QFile file(counter);

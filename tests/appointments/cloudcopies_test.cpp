@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "core/shownmonth.h"
 #include "core/systemsettings.h"
 #include "mainsite.h"
+#include "planner/navigation.h"
 #include "platform/clock.h"
 #include "session/session.h"
 #include "sharedmonth.h"
@@ -68,19 +70,18 @@ class Computer {
         for (const Refusal& r : PollChangedFiles(*session_))
             ADD_FAILURE() << computer_.toStdString() << ": " << RefusalText(r).toStdString();
     }
-    // The day saved as the editor saves it, with its change records.
+    // The day saved as the editor saves it, with its change records; an
+    // empty value deletes it.
     void SaveDay(const QString& key, const QString& value) {
-        Session& s = *session_;
-        DayChange change;
-        change.key = key;
-        change.newLine = key + u'=' + value;
-        change.itemCount = int(value.count(u'#'));
-        if (const int old = s.shownMonth.monthEntries.IndexOfName(key); old >= 0)
-            change.changeRecords =
-                DeletionRecordsOfDayLine(s, s.shownMonth.monthEntries[old], QStringLiteral("TA"));
-        change.changeRecords += RecordsOfDayLine(s, change.newLine, kRecordNew, QStringLiteral("TA"));
-        const DaySaveOutcome save = StoreDay(s, change, nullptr);
-        ASSERT_EQ(save.result, DaySaveResult::Stored) << computer_.toStdString();
+        const DaySaveOutcome save = StoreDay(*session_, ChangeOf(key, value), nullptr);
+        QStringList told;
+        for (const Refusal& r : save.refusals) told << RefusalText(r);
+        ASSERT_EQ(save.result, DaySaveResult::Stored)
+            << computer_.toStdString() << ": " << told.join(u'\n').toStdString();
+    }
+    // The same, whatever the outcome.
+    DaySaveResult TryDay(const QString& key, const QString& value) {
+        return StoreDay(*session_, ChangeOf(key, value), nullptr).result;
     }
     // Cloud mode switched off in the system options window; the texts told.
     QStringList SwitchOff() {
@@ -94,6 +95,8 @@ class Computer {
         EXPECT_FALSE(lock.Release());
         return told;
     }
+    // The month view of another month, as the month steps show it.
+    void Show(int year, int month) { ShowMonthAt(*session_, year, month); }
     QStringList Month() const {
         QStringList days = session_->shownMonth.monthEntries.Lines();
         days.sort();
@@ -104,6 +107,20 @@ class Computer {
     const QString& name() const { return computer_; }
 
   private:
+    DayChange ChangeOf(const QString& key, const QString& value) {
+        Session& s = *session_;
+        DayChange change;
+        change.key = key;
+        change.newLine = value.isEmpty() ? QString() : key + u'=' + value;
+        change.itemCount = int(value.count(u'#'));
+        if (const int old = s.shownMonth.monthEntries.IndexOfName(key); old >= 0)
+            change.changeRecords =
+                DeletionRecordsOfDayLine(s, s.shownMonth.monthEntries[old], QStringLiteral("TA"));
+        if (!value.isEmpty())
+            change.changeRecords += RecordsOfDayLine(s, change.newLine, kRecordNew, QStringLiteral("TA"));
+        return change;
+    }
+
     QString user_, computer_, folder_;
     std::unique_ptr<Session> session_;
     std::unique_ptr<UnitImplementers> units_;
@@ -137,6 +154,19 @@ class Copier {
             back.insert(name);
         }
         seen = lateRemovals ? now + removalsDue : now;
+    }
+
+    // One file alone, as a service may carry the settings before the month.
+    void CarryOne(const QString& from, const QString& to, const QString& name) {
+        const QFileInfo source(from + name), target(to + name);
+        ASSERT_TRUE(source.exists()) << name.toStdString();
+        if (target.exists() && target.lastModified() >= source.lastModified()) return;
+        QFile::remove(to + name);
+        ASSERT_TRUE(QFile::copy(from + name, to + name)) << name.toStdString();
+        QFile copy(to + name);
+        ASSERT_TRUE(copy.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(copy.setFileTime(source.lastModified(), QFileDevice::FileModificationTime));
+        Seen(to, from).insert(name);
     }
 
   private:
@@ -204,14 +234,23 @@ class CloudCopies : public VelorinTest {
     // A save every computer must end with.
     void Save(Computer& computer, const QString& key, const QString& value) {
         computer.SaveDay(key, value);
-        model_[key] = key + u'=' + value;
+        if (value.isEmpty())
+            model_.erase(key);
+        else
+            model_[key] = key + u'=' + value;
     }
     // B looks; its own save of the 11th, or the change C made after seeing
     // it, stays in its view whatever mode its folder is in.
     void LookB() {
         B().Read();
-        const QString line = model_[kDay];
-        EXPECT_TRUE(B().Month().contains(line)) << "B lost " << line.toStdString() << " from its view";
+        const auto day = model_.find(kDay);
+        const QString line = day == model_.end() ? QString() : day->second;
+        const QStringList month = B().Month();
+        const bool shown = std::any_of(month.cbegin(), month.cend(), [&](const QString& l) {
+            return line.isEmpty() ? l.startsWith(kDay + u'=') : l == line;
+        });
+        EXPECT_EQ(shown, !line.isEmpty())
+            << "B's view of " << kDay.toStdString() << " is not " << line.toStdString();
     }
     // The copier between a computer's folder and the main site's.
     void Up(Computer& c) { copier_.Carry(c.folder(), main_); }
@@ -229,6 +268,8 @@ class CloudCopies : public VelorinTest {
         ::usleep(25000);  // the stand-in lets a new file settle
         if (cloud || keepFolding_) ASSERT_TRUE(MainSiteFoldRound(main_, lastFolded_));
     }
+    // The settings alone from the main site's folder to c's copy.
+    void SettingsDown(Computer& c) { copier_.CarryOne(main_, c.folder(), QStringLiteral("dvconfig.vld")); }
     void SwitchOffAtA() {
         const QStringList told = A().SwitchOff();
         ASSERT_FALSE(A().Cloud()) << told.join(u'\n').toStdString();
@@ -398,4 +439,124 @@ TEST_F(CloudCopies, TwoFoldersLoseNoSave) {
         MainSite();
         EveryComputerEndsWithEverySave();
     }
+}
+
+// B and C each hold a change file that has not gone up when the switch
+// reaches them: each lays its own into its own copy, and the copier keeps
+// one version of the month and its history, C's or B's. The other computer
+// lays its file again over the version kept; neither refuses a later save.
+TEST_F(CloudCopies, TwoComputersLayingTheirOwnFilesIntoTheirCopiesLoseNoSave) {
+    for (bool keepFolding : kMainSiteKeepsFolding)
+        for (bool bFirst : {true, false}) {
+            SCOPED_TRACE(Trace(keepFolding) + (bFirst ? ", B's copy goes up first" : ", C's goes up first"));
+            Begin(keepFolding);
+            Save(B(), kDay, kSavedByB);
+            Save(C(), QStringLiteral("20240312CD"), QStringLiteral("E10001100C#"));
+            SwitchOffAtA();
+            Up(A());
+            Down(B());
+            Down(C());
+            B().Read();
+            C().Read();
+            ASSERT_FALSE(B().Cloud());
+            ASSERT_FALSE(C().Cloud());
+            // The copy that goes up last is newer: the copier keeps it.
+            Computer& first = bFirst ? B() : C();
+            Computer& last = bFirst ? C() : B();
+            Up(first);
+            Up(last);
+            MainSite();
+            Down(first);
+            first.Read();
+            Up(first);
+            MainSite();
+            Down(last);
+            last.Read();
+            LookB();
+            // Later saves, each on a copy the others' saves reached.
+            Save(B(), QStringLiteral("20240314AB"), QStringLiteral("E11001200B#"));
+            Up(B());
+            Down(C());
+            C().Read();
+            Save(C(), QStringLiteral("20240315CD"), QStringLiteral("E12001300C#"));
+            Up(C());
+            EveryComputerEndsWithEverySave();
+        }
+}
+
+// C is a laptop offline while B's save is folded; it saves in cloud mode,
+// and its copy receives the settings of the switch before the month: the
+// copy is behind what the folder held at the switch, so C lays nothing into
+// it and keeps its save in view until the copier brought the rest.
+TEST_F(CloudCopies, AnOfflineLaptopWhoseCopyGetsTheSettingsFirstLosesNoSave) {
+    for (bool keepFolding : kMainSiteKeepsFolding) {
+        SCOPED_TRACE(Trace(keepFolding));
+        Begin(keepFolding);
+        Save(B(), kDay, kSavedByB);
+        Up(B());
+        MainSite();
+        Sync(A());
+        A().Read();
+        const QString laptopDay = QStringLiteral("20240312CD");
+        Save(C(), laptopDay, QStringLiteral("E10001100C#"));
+        SwitchOffAtA();
+        Up(A());
+        SettingsDown(C());
+        C().Read();
+        ASSERT_FALSE(C().Cloud());
+        EXPECT_TRUE(C().Month().contains(model_[laptopDay])) << "the laptop lost its save from its view";
+        EXPECT_EQ(C().TryDay(QStringLiteral("20240313CD"), QStringLiteral("E10001100C#")),
+                  DaySaveResult::CopyBehind);
+        Up(C());
+        MainSite();
+        Down(C());
+        C().Read();
+        EXPECT_TRUE(C().Month().contains(model_[kDay]));
+        EXPECT_TRUE(C().Month().contains(model_[laptopDay]));
+        Up(C());
+        MainSite();
+        for (Computer* c : {&A(), &B()}) {
+            Down(*c);
+            c->Read();
+        }
+        Save(C(), QStringLiteral("20240315CD"), QStringLiteral("E12001300C#"));
+        Up(C());
+        MainSite();
+        Down(B());
+        B().Read();
+        Save(B(), QStringLiteral("20240314AB"), QStringLiteral("E11001200B#"));
+        Up(B());
+        EveryComputerEndsWithEverySave();
+    }
+}
+
+// B's file of the 11th reaches C's copy after C followed the switch, while C
+// shows May: C lays it into March, and no look at March follows. B deletes
+// the day; back in March, C takes the deletion, recorded after the entry it
+// laid, as the entry's end: its saves store, the 11th gone everywhere.
+TEST_F(CloudCopies, ADeletionAfterAFileLaidHereEndsItsItem) {
+    Begin(false);
+    Save(B(), kDay, kSavedByB);
+    SwitchOffAtA();
+    Up(A());
+    Down(C());
+    C().Read();
+    ASSERT_FALSE(C().Cloud());
+    C().Show(2024, 5);
+    Up(B());
+    Down(C());
+    C().Read();
+    ASSERT_EQ(QDir(C().folder()).entryList({QStringLiteral("dx_*")}, QDir::Files), QStringList());
+    Up(C());
+    Down(B());
+    LookB();
+    Save(B(), kDay, QString());
+    Up(B());
+    Down(C());
+    C().Show(2024, 3);
+    C().Read();
+    Save(C(), QStringLiteral("20240312CD"), QStringLiteral("E10001100C#"));
+    Save(C(), QStringLiteral("20240313CD"), QStringLiteral("E11001200C#"));
+    Up(C());
+    EveryComputerEndsWithEverySave();
 }

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "app/unitimplementers.h"
 #include "appointments/daystore.h"
@@ -118,6 +119,11 @@ class Workstation {
             if (saved.result == DaySaveResult::Stored) return cloud;
             lastRefused.clear();
             for (const Refusal& r : saved.refusals) lastRefused << RefusalText(r);
+            // A month another workstation holds for a moment, or the switch
+            // in the very instant of the save, as announced: nothing else.
+            if (saved.result != DaySaveResult::MonthLockHeld &&
+                lastRefused != QStringList{CloudModeLeftText()})
+                unexpected << lastRefused.join(u' ');
             ::usleep(5000);
         }
         return std::nullopt;
@@ -129,6 +135,7 @@ class Workstation {
     }
     Session& session() { return *session_; }
     QStringList lastRefused;  // what the last refused save told
+    QStringList unexpected;   // what any save was refused with but the switch's own refusal
 
   private:
     std::unique_ptr<Session> session_;
@@ -157,6 +164,8 @@ int Station(int n, const QString& folder, int days) {
             return;
         }
         out.write((*cloud ? "C" : "P") + key.toUtf8() + "=" + value.toUtf8() + "\n");
+        for (const QString& told : std::exchange(w.unexpected, {}))
+            out.write("!" + key.toUtf8() + " " + told.toUtf8().replace('\n', ' ') + "\n");
         out.flush();
     };
     for (int day = 1; day <= days; ++day) {
@@ -183,7 +192,11 @@ class CloudLeave : public VelorinTest {
 
     void SetUp() override {
         VelorinTest::SetUp();
-        folder = tempRoot.path() + QStringLiteral("/wolke/");
+        Prepare(QStringLiteral("wolke"));
+    }
+    // A fresh folder in cloud mode.
+    void Prepare(const QString& name) {
+        folder = tempRoot.path() + u'/' + name + u'/';
         ASSERT_TRUE(QDir().mkpath(folder));
         Put("dvma3.vld", {"AB", "CD", "EF"});
         Put("dv202403.vld", kStartMonth);
@@ -283,7 +296,8 @@ void CloudLeave::SwitchOffWhileOthersSave(bool keepFolding) {
     for (const QString& file : {QStringLiteral("station1.txt"), QStringLiteral("station2.txt")})
         for (const QString& report : Read(file)) {
             EXPECT_NE(report[0], u'-') << report.toStdString();
-            if (report[0] == u'-') continue;
+            EXPECT_NE(report[0], u'!') << report.toStdString();
+            if (report[0] == u'-' || report[0] == u'!') continue;
             (report[0] == u'C' ? inCloud : plain)++;
             const QString line = report.mid(1);
             if (line.endsWith(u'='))
@@ -316,4 +330,14 @@ TEST_F(CloudLeave, NoDayOrDeletionIsLostWhenCloudModeGoesOffWhileOthersSave) {
 }
 TEST_F(CloudLeave, NoDayOrDeletionIsLostWhenTheMainSiteStopsFoldingWithTheSwitch) {
     SwitchOffWhileOthersSave(false);
+}
+
+// The switch again and again while both stations save, the main site folding
+// on or stopping: no save is ever refused but by the switch in its instant.
+TEST_F(CloudLeave, ThirtySwitchesWhileOthersSaveRefuseNoSaveButInTheirInstant) {
+    for (int run = 1; run <= 30 && !HasFailure(); ++run) {
+        SCOPED_TRACE(run);
+        Prepare(QStringLiteral("wolke%1").arg(run));
+        SwitchOffWhileOthersSave(run % 2 == 1);
+    }
 }

@@ -441,6 +441,35 @@ TEST_F(RestoreTest, ChangeFilesOverTheRestoredFilesRefuseItUntilTheyAreFolded) {
     }
 }
 
+// In cloud mode only the synchronisation at the main site writes the shared
+// files: a restore in one computer's copy would reach the others only in
+// part, undone by a change folded later or undoing one saved meanwhile. It
+// is refused in every mode, changing nothing, with the way on; that way (the
+// folder out of cloud mode) restores.
+TEST_F(RestoreTest, CloudModeRefusesEveryRestoreWithTheWayThatRestores) {
+    for (RestoreMode mode : {RestoreMode::CurrentMonth, RestoreMode::ChangedAppointments,
+                             RestoreMode::ChangedAll, RestoreMode::AllFiles}) {
+        SCOPED_TRACE(int(mode));
+        Clock::Advance(1000);
+        ChangeAll();
+        WriteFile("dvconfig.vld", "cachemodus=an", fixedNow.addSecs(600));
+        const RestoreRun run = RestoreFiles(session(), FindRestoreSource(session(), entry), mode);
+        EXPECT_FALSE(run.ran);
+        EXPECT_EQ(run.restored, 0);
+        EXPECT_EQ(Restored(), QStringList{"dvconfig.vld"});
+        ASSERT_EQ(run.refusals.size(), 1u);
+        const QString text = RefusalText(run.refusals.front());
+        EXPECT_EQ(text, RestoreInCloudModeText());
+        EXPECT_TRUE(text.contains("Cloud-Modus im Fenster \"Optionen, Zeiträume, Terminarten\" aus"));
+    }
+    Clock::Advance(1000);
+    ChangeAll();
+    const RestoreRun run =
+        RestoreFiles(session(), FindRestoreSource(session(), entry), RestoreMode::ChangedAppointments);
+    EXPECT_EQ(run.restored, 3);
+    EXPECT_EQ(Restored(), (QStringList{"de202403.vld", "dv202403.vld", "dvwtermin.vld"}));
+}
+
 TEST_F(RestoreTest, BackupOfAnotherFolderIsForeign) {
     EXPECT_FALSE(FindRestoreSource(session(), entry).foreignTarget);
     // The same folder by another path is still the open one.

@@ -494,3 +494,40 @@ TEST_F(ChangeFileTest, ATemporaryLeftByAStoppedWriterIsNoChangeFile) {
     EXPECT_EQ(NamesOf(FindOwnChangeFiles(session(), QString())),
               QStringList{"dx_0001_7202403_tester_PC-TES_aw1AB.vld"});
 }
+
+// The switch out of cloud mode records how long the histories written in the
+// two months before the latest were; a copy where one of them is shorter, or
+// missing, is behind (and says which), one where each is as long or longer
+// holds what was saved before the switch.
+TEST_F(ChangeFileTest, ACopyBehindTheHistoriesOfTheSwitchIsToldWhichOneLacks) {
+    Write("gv202403.vld", {"a", "b"});
+    Write("gv202404.vld", {"c"}, -40 * 86400);
+    Write("gv202311.vld", {"alt"}, -70 * 86400);
+    const QString atSwitch = HistoriesAtSwitch(session());
+    const QString march = QStringLiteral("gv202403.vld:%1").arg(QFileInfo(DataPath("gv202403.vld")).size());
+    EXPECT_EQ(atSwitch,
+              march + QStringLiteral(";gv202404.vld:%1").arg(QFileInfo(DataPath("gv202404.vld")).size()));
+    struct Case {
+        const char* settings;  // cachemodus_stand
+        QStringList march;     // empty: removed
+        const char* lacking;   // nullptr: not behind
+    } cases[] = {
+        {"", {"a"}, nullptr},
+        {"x", {"a", "b"}, nullptr},
+        {"x", {"a", "b", "d"}, nullptr},
+        {"x", {"a"}, "gv202403.vld"},
+        {"x", {}, "gv202403.vld"},
+        {"gv202403.vld:999999;gv202404.vld:999999", {"a", "b"}, "gv202403.vld, gv202404.vld"},
+    };
+    for (const Case& c : cases) {
+        const QString value = QString::fromUtf8(c.settings) == "x" ? atSwitch : QString::fromUtf8(c.settings);
+        SCOPED_TRACE(value.toStdString() + " / " + c.march.join(u',').toStdString());
+        Write("dvconfig.vld", {"cachemodus=aus", kHistoriesAtSwitchKey + u'=' + value});
+        QFile::remove(DataPath("gv202403.vld"));
+        if (!c.march.isEmpty()) Write("gv202403.vld", c.march);
+        const Refusal behind = CopyBehindTheSwitch(session());
+        EXPECT_EQ(bool(behind), c.lacking != nullptr);
+        if (c.lacking)
+            EXPECT_TRUE(RefusalText(behind).contains(QString::fromUtf8(c.lacking) + " ist hier kürzer"));
+    }
+}
