@@ -71,9 +71,9 @@ enum class MonthReload { Changed, Always, ForUpdate };
 
 // Changed and ForUpdate take no file that lost what this workstation saw of it
 // (Incomplete); ForUpdate takes the month file only as it is there, and with
-// held Kept puts back the lines it lost without a record.
+// held Kept puts back the lines it lost without a record (putBack: which).
 Refusal ReadMonthFile(AppointmentsLayer& session, const QString& path, StringList& lines, MonthReload how,
-                      HeldLines held, bool isMonthFile) {
+                      HeldLines held, bool isMonthFile, QStringList* putBack = nullptr) {
     switch (how) {
         case MonthReload::Always:
             return LoadData(session, path, lines);
@@ -82,7 +82,7 @@ Refusal ReadMonthFile(AppointmentsLayer& session, const QString& path, StringLis
         case MonthReload::ForUpdate:
             break;
     }
-    return RereadToSave(session, path, lines, held, isMonthFile);
+    return RereadToSave(session, path, lines, held, isMonthFile, putBack);
 }
 
 Refusal Refuse(AppointmentsLayer& session, const QString& text) {
@@ -104,9 +104,9 @@ Refusal MonthFileVanished(AppointmentsLayer& session, const MonthNames& month) {
 // (moved away by a sync tool) is not taken for an empty month: a poll keeps
 // the lists, a save is refused.
 Refusal ReadMonthFiles(AppointmentsLayer& session, const MonthNames& month, const QString& timeText,
-                       MonthReload how, HeldLines held = HeldLines::Refused) {
+                       MonthReload how, HeldLines held = HeldLines::Refused, QStringList* putBack = nullptr) {
     StringList entries, descriptions;
-    const Refusal read = ReadMonthFile(session, month.filePath, entries, how, held, true);
+    const Refusal read = ReadMonthFile(session, month.filePath, entries, how, held, true, putBack);
     if (!QFile::exists(month.filePath))
         return how == MonthReload::ForUpdate ? MonthFileVanished(session, month) : Refusal{};
     if (read) return read;
@@ -137,11 +137,11 @@ void MergeShownMonthChangeFiles(AppointmentsLayer& session, const MonthNames& mo
 }
 
 Refusal ReloadMonth(AppointmentsLayer& session, const MonthNames& month, bool waitForLock, MonthReload how,
-                    HeldLines held = HeldLines::Refused) {
+                    HeldLines held = HeldLines::Refused, QStringList* putBack = nullptr) {
     // The save's read under the lock found the file a moment ago: missing now,
     // it is looked for again, never taken for a new month.
     if (how == MonthReload::ForUpdate)
-        return ReadMonthFiles(session, month, FileTimeText(month.filePath), how, held);
+        return ReadMonthFiles(session, month, FileTimeText(month.filePath), how, held, putBack);
     if (!QFile::exists(month.filePath)) {
         // A month removed with every line recorded as deleted holds none.
         if (!session.shownMonth.monthEntries.IsEmpty() && MonthRemovedAsRecorded(session, month.filePath)) {
@@ -478,9 +478,10 @@ namespace {
 // knows whether the share is still being filled or the lines are gone for
 // good: he may keep the month as held here (held becomes Kept), or decline.
 // The records go into a history that must be there as it was seen: nothing
-// is written before it is.
+// is written before it is. putBack: the lines the user's "Ja" put back.
 Refusal ReadMonthToSave(AppointmentsLayer& session, const MonthNames& month, const UserTalk* talk,
-                        HeldLines& held, bool& declined, QStringList& daysLeftOut, QStringList& daysUntold) {
+                        HeldLines& held, bool& declined, QStringList& daysLeftOut, QStringList& daysUntold,
+                        QStringList& putBack) {
     const bool cloud = session.folderSettings.cloudMode;
     Refusal reread =
         ReloadMonth(session, month, false, cloud ? MonthReload::Always : MonthReload::ForUpdate, held);
@@ -513,12 +514,14 @@ Refusal ReadMonthToSave(AppointmentsLayer& session, const MonthNames& month, con
         for (const QString& day : told.leftOut) LogEvent(session, QStringLiteral("weggelassen: ") + day);
         daysLeftOut = told.leftOut;
         held = withDays ? HeldLines::KeptWithoutDays : HeldLines::Kept;
-        reread = ReloadMonth(session, month, false, MonthReload::ForUpdate, held);
+        reread = ReloadMonth(session, month, false, MonthReload::ForUpdate, held, &putBack);
         // A day another workstation stored meanwhile stays as it stored it.
         if (!reread)
             for (const QString& line : told.lines)
-                if (session.shownMonth.monthEntries.IndexOfExactName(line.left(line.indexOf(u'='))) < 0)
+                if (session.shownMonth.monthEntries.IndexOfExactName(line.left(line.indexOf(u'='))) < 0) {
                     session.shownMonth.monthEntries.Add(line);
+                    putBack << line;
+                }
     }
     return reread;
 }
@@ -540,10 +543,19 @@ QStringList RecordsOfDaysKept(AppointmentsLayer& session, const StringList& line
 
 // Whether the month now differs from what this workstation held at its last
 // look (held): another workstation stored into it or deleted from it
-// meanwhile, and recorded that in the change history.
-bool ChangedSinceLook(const QStringList& held, const StringList& now) {
-    const QSet<QString> seen(held.cbegin(), held.cend()), kept(now.Lines().cbegin(), now.Lines().cend());
-    return seen != kept;
+// meanwhile, and recorded that in the change history. The days the user's
+// "Ja" put back (putBack) are this save's, not another's: they count on
+// neither side.
+bool ChangedSinceLook(const QStringList& held, const StringList& now, const QStringList& putBack) {
+    QSet<QStringView> putBackKeys;
+    for (const QString& line : putBack) putBackKeys.insert(QStringView(line).left(line.indexOf(u'=')));
+    const auto others = [&putBackKeys](const QStringList& lines) {
+        QSet<QString> set;
+        for (const QString& line : lines)
+            if (!putBackKeys.contains(QStringView(line).left(line.indexOf(u'=')))) set.insert(line);
+        return set;
+    };
+    return others(held) != others(now.Lines());
 }
 
 // A save whose records the history could not take stores nothing: the
@@ -591,8 +603,6 @@ DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change, con
         return refused(DaySaveResult::FolderMissing,
                        Refusal::Stated(QStringLiteral("Ordner %1 nicht vorhanden\n\nSpeichern nicht möglich!")
                                            .arg(session.dataFolder.path)));
-    if (Refusal r = EnsureMonthFile(session, month)) return refused(DaySaveResult::MonthFileUnavailable, r);
-
     MonthLock lock(session, month);
     if (!cloud) {
         Refusal r;
@@ -600,6 +610,10 @@ DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change, con
         if (taken == MarkerFile::Held) return refused(DaySaveResult::MonthLockHeld, r);
         if (taken == MarkerFile::Failed) return refused(DaySaveResult::MonthLockFailed, r);
     }
+    // Looked for under the lock: a writer that removes the month ("Termine
+    // löschen") holds it until its records tell the removal, so a month
+    // missing now was removed with them or is away, never half-way.
+    if (Refusal r = EnsureMonthFile(session, month)) return refused(DaySaveResult::MonthFileUnavailable, r);
 
     // A description file read here with text and missing now is not made
     // anew over it, unless its every line was recorded deleted.
@@ -640,9 +654,12 @@ DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change, con
     StringList readUnderLock;
     DaySaveResult readFailure = DaySaveResult::ReloadFailed;
     RecordedChange::Steps steps;
+    QStringList putBack;  // the days the user chose to put back
     steps.read = [&]() -> Refusal {
         QStringList daysLeftOut, daysUntold;
-        const Refusal reread = ReadMonthToSave(session, month, talk, held, declined, daysLeftOut, daysUntold);
+        putBack.clear();
+        const Refusal reread =
+            ReadMonthToSave(session, month, talk, held, declined, daysLeftOut, daysUntold, putBack);
         if (declined) return Refusal::Stated(QString());
         // Days left out of the month are recorded as deleted, so that no
         // workstation takes the month for one that lacks them; a day put back
@@ -654,9 +671,12 @@ DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change, con
                 readFailure = DaySaveResult::HistoryUnavailable;
                 return NotRecorded(r, historyPath);
             }
+            // A day left out of a cut key another employee shares loses
+            // none of that one's items: what the month keeps of its days is
+            // recorded anew.
             records = RecordsLeavingOutDays(session, month.filePath, daysLeftOut + daysUntold,
                                             QStringLiteral("FE")) +
-                      RecordsOfDaysKept(session, session.shownMonth.monthEntries, daysUntold) +
+                      RecordsOfDaysKept(session, session.shownMonth.monthEntries, daysLeftOut + daysUntold) +
                       change.changeRecords;
         }
         // What this workstation last read whole, which writing would have
@@ -668,7 +688,7 @@ DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change, con
         return reread;
     };
     steps.historyExisted = [&] {
-        return looked && ChangedSinceLook(heldAtLook, session.shownMonth.monthEntries);
+        return looked && ChangedSinceLook(heldAtLook, session.shownMonth.monthEntries, putBack);
     };
     // Under the lock the month is read again, so that the other workstations'
     // days survive; an unreadable month, or one found lacking lines it must

@@ -326,59 +326,57 @@ DayLeft DayLeftByRecords(const QString& dayLine, const QStringList& records, con
         readings = ApplyRecord(readings, f, told++);
         if (readings.size() > kMostReadings) return {QString(), true};
     }
-    // An item goes back only where every reading leaves it: what a deletion
-    // may have meant does not come back. One held here keeps the value held
-    // here; one told of since goes back as its last record held it.
-    QList<int> left;
-    for (const ToldItem& item : readings.first())
-        if (std::all_of(readings.cbegin() + 1, readings.cend(), [&item](const Reading& reading) {
-                return std::any_of(reading.cbegin(), reading.cend(),
-                                   [&item](const ToldItem& other) { return other.item == item.item; });
-            }))
-            left << item.item;
-    std::sort(left.begin(), left.end());
-    DayLeft out;
-    // The records cannot tell an item's present form: one changed since, or
-    // one that some reading leaves and another does not.
-    for (const Reading& reading : readings)
-        for (const ToldItem& item : reading)
-            out.untold = out.untold || item.changed || !left.contains(item.item);
-    // The items told of since go back in their forms as the readings leave
-    // them. Where readings differ, a form one of them gives an item may be
-    // another item's in the next (one item twice, another lost): only the
-    // forms every reading gives go back, each as often as every reading gives it.
-    const auto formIn = [&](const Reading& reading, int i) {
-        const auto item = std::find_if(reading.cbegin(), reading.cend(),
-                                       [i](const ToldItem& told) { return told.item == i; });
-        return ItemOfRecord(item->last, kindNames).value_or(QString());
+    // Identical items are counted, not told apart: a deletion that may have
+    // meant either of two alike takes one of them, whichever it was. So what
+    // goes back is each form as often as every reading leaves it, and a form
+    // one reading gives an item and another reading another item's (one item
+    // twice, another lost) only as often as each gives it. One held here
+    // keeps the value held here; one told of since goes back as its last
+    // record held it. Forms are compared as a record holds them.
+    const auto formOf = [&](const ToldItem& item) {
+        if (item.item < items.size()) {
+            const DayItem& held = items[item.item];
+            return held.kind + held.from + held.to + LeftCharacters(held.description, 60) + u'#';
+        }
+        return ItemOfRecord(item.last, kindNames).value_or(QString());
     };
     const auto formsIn = [&](const Reading& reading) {
         QHash<QString, int> forms;
-        for (const int i : std::as_const(left))
-            if (i >= items.size()) ++forms[formIn(reading, i)];
+        for (const ToldItem& item : reading) ++forms[formOf(item)];
         return forms;
     };
+    DayLeft out;
     QHash<QString, int> given = formsIn(readings.first());
     for (const Reading& reading : readings.mid(1)) {
         const QHash<QString, int> there = formsIn(reading);
+        for (auto it = there.cbegin(); it != there.cend(); ++it)
+            out.untold = out.untold || !given.contains(it.key());
         for (auto it = given.begin(); it != given.end(); ++it) {
             out.untold = out.untold || there.value(it.key()) != it.value();
             it.value() = std::min(it.value(), there.value(it.key()));
         }
     }
+    // The records cannot tell an item's present form: one changed since, or
+    // one of a form that some reading leaves and another does not.
+    for (const Reading& reading : readings)
+        for (const ToldItem& item : reading) out.untold = out.untold || item.changed;
+    Reading first = readings.first();
+    std::sort(first.begin(), first.end(),
+              [](const ToldItem& a, const ToldItem& b) { return a.item < b.item; });
     QString value;
-    for (const int i : std::as_const(left)) {
-        if (i < items.size()) {
-            value += items[i].kind + items[i].from + items[i].to + items[i].description + u'#';
-            continue;
-        }
-        const QString form = formIn(readings.first(), i);
+    for (const ToldItem& item : std::as_const(first)) {
+        const QString form = formOf(item);
         if (form.isEmpty() || given[form] == 0) {
             out.untold = true;
             continue;
         }
         --given[form];
-        value += form;
+        if (item.item < items.size()) {
+            const DayItem& held = items[item.item];
+            value += held.kind + held.from + held.to + held.description + u'#';
+        } else {
+            value += form;
+        }
     }
     if (!value.isEmpty()) out.line = dayLine.left(eq + 1) + value;
     return out;
@@ -413,6 +411,28 @@ QSet<QString> RecordedDaysWithItems(const QStringList& dayLines, const QStringLi
     for (auto it = days.cbegin(); it != days.cend(); ++it)
         if (it->Any()) left.insert(it.key());
     return left;
+}
+
+TimesLeft RecordedTimesOfDay(const QString& name, const QStringList& dayLines, const QStringList& records,
+                             bool sinceLook) {
+    RecordedItems items;
+    items.everyItemKnown = sinceLook;
+    for (const QString& line : dayLines) items.AddLine(line);
+    const QString dayFields = u'#' + name + u'#';
+    for (const QString& record : records) {
+        if (!record.contains(dayFields)) continue;
+        const QStringList f = record.split(u'#');
+        // code, time, user, password, source, employee, date, kind, times, description
+        if (f.size() < 9 || f[5] + u'#' + f[6] != name) continue;
+        items.Apply(f[0], f[8]);
+    }
+    return {items.present, items.unknown};
+}
+
+QStringList RecordedTimesOfLine(const QString& dayLine) {
+    RecordedItems items;
+    items.AddLine(dayLine);
+    return items.present;
 }
 
 QStringList RecordsDeletingWhatIsLeft(CoreSession& session, const QStringList& records,

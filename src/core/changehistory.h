@@ -92,7 +92,10 @@ bool RecordsTellDeletion(const QStringList& records, const QString& line, bool d
 // apart by what the records chain of them: a deletion is of the item whose
 // times, description and kind as last told it holds (a change record tells
 // which of them changed). Where the records leave open which item a
-// deletion meant, none of those it may have meant is left. kindNames: the
+// deletion meant, none of those it may have meant is left, unless they are
+// alike: identical items are counted, so a deletion takes one of them and
+// each form is left as often as every reading of the records leaves it.
+// kindNames: the
 // names of the kinds in use, the first of kind letter "E" (KindLetter(1)).
 struct DayLeft {
     QString line;  // empty when nothing is left

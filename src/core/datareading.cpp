@@ -169,7 +169,7 @@ Refusal NotWhole(const QString& path, const Judgement& judged) {
 // tells nothing (the caller keeps what it holds); the writers' reads look at
 // it again a few times with short waits and take nothing when it stays so.
 Refusal ReadDataFile(CoreSession& session, const QString& path, StringList& list, ReadFor how,
-                     bool mustExist = false) {
+                     bool mustExist = false, QStringList* putBack = nullptr) {
     const DataFileKind kind = DataFileKindOf(path);
     // A look at a file never read here whole has nothing to keep: it reads it as it is.
     const bool checked = how != ReadFor::Reading && (how != ReadFor::Looking || SeenForm(session, path));
@@ -201,6 +201,7 @@ Refusal ReadDataFile(CoreSession& session, const QString& path, StringList& list
             // and only over the file read now.
             if (keeping) {
                 r.lines.Lines() += judged.unrecorded;
+                if (putBack) *putBack = judged.unrecorded;
                 if (const auto seen = WholeFiles(session).find(path); seen != WholeFiles(session).end()) {
                     seen->file = r.file;
                     seen->forWriting = true;
@@ -269,11 +270,11 @@ Refusal LookAtData(CoreSession& session, const QString& path, StringList& list) 
 }
 
 Refusal RereadToSave(CoreSession& session, const QString& path, StringList& list, HeldLines held,
-                     bool mustExist) {
+                     bool mustExist, QStringList* putBack) {
     const ReadFor how = held == HeldLines::Kept              ? ReadFor::KeepingHeld
                         : held == HeldLines::KeptWithoutDays ? ReadFor::KeepingHeldWithoutDays
                                                              : ReadFor::Update;
-    return ReadDataFile(session, path, list, how, mustExist);
+    return ReadDataFile(session, path, list, how, mustExist, putBack);
 }
 
 Refusal MonthLacking(CoreSession& session, const QString& path) {

@@ -55,9 +55,10 @@ enum class Reread { Read, NotWhole, Failed };
 // KeptWithoutDays: the same, and days only the records tell of are no reason
 // to refuse either (the user chose to store the month with them as the
 // records leave them: the save puts them back).
+// putBack: the lines so put back after those the file holds.
 enum class HeldLines { Refused, Kept, KeptWithoutDays };
 [[nodiscard]] Refusal RereadToSave(CoreSession& session, const QString& path, StringList& list,
-                                   HeldLines held, bool mustExist);
+                                   HeldLines held, bool mustExist, QStringList* putBack = nullptr);
 // How many lines held here a month refused as Incomplete lacks with nothing
 // recorded of their deletion; 0 for a month cut or missing.
 [[nodiscard]] int LinesLostWithoutRecord(const Refusal& refusal);

@@ -308,6 +308,28 @@ int NameDate(QStringView name) {
     return day < 0 || month < 0 || year < 0 ? -2 : (year * 100 + month) * 100 + day;
 }
 
+// Whether a day's record name holds an employee's key cut: another key
+// may cut to the same.
+bool CutName(const QString& name) {
+    return CharacterCount(QStringView(name).left(name.lastIndexOf(u'#'))) >= kEmployeeKeyLength;
+}
+
+// Whether lines (the file's of the day name) hold every item that the day
+// lines of it held at the look (base) and the records since leave on it,
+// counted by their times; an item changed since by any times.
+bool HoldsEveryItemLeft(const QString& name, const QStringList& lines, const QStringList& base,
+                        const QStringList& records, bool sinceLook) {
+    QStringList baseOfDay;
+    for (const QString& line : base)
+        if (DayName(line) == name) baseOfDay << line;
+    const TimesLeft left = RecordedTimesOfDay(name, baseOfDay, records, sinceLook);
+    QStringList there;
+    for (const QString& line : lines) there += RecordedTimesOfLine(line);
+    for (const QString& times : left.times)
+        if (!there.removeOne(times)) return false;
+    return there.size() >= left.unknown;
+}
+
 // "<employee> am DD.MM.YY" of a day's record name.
 QString ShownDay(const QString& name) {
     const qsizetype hash = name.lastIndexOf(u'#');
@@ -318,6 +340,18 @@ QStringList KindNamesInUse(CoreSession& session) {
     QStringList kindNames;
     for (int kind = 1; kind <= kKindsInUse; ++kind) kindNames << KindName(session.folderSettings, kind - 1);
     return kindNames;
+}
+
+// The cuts of the employee keys (as a record holds them) that more than one
+// key of the employee list cuts to.
+QSet<QString> SharedCuts(CoreSession& session) {
+    QHash<QString, int> keys;
+    for (const QString& key : session.employeeLists.allEmployees.Lines())
+        if (CharacterCount(key) >= kEmployeeKeyLength) ++keys[CutEmployeeKey(key)];
+    QSet<QString> shared;
+    for (auto it = keys.cbegin(); it != keys.cend(); ++it)
+        if (it.value() > 1) shared.insert(it.key());
+    return shared;
 }
 
 // The day key of a day's record name, "<employee>#DD.MM.YY": a record holds
@@ -402,12 +436,12 @@ MonthVerdict JudgeMonth(CoreSession& session, const QString& path, const QString
         journalled = JournalledSince(session, *mark);
     }
     return JudgeDayLines(held, sinceMark || !historyKept, records, now, month.year(), month.month(),
-                         KindNamesInUse(session), journalled);
+                         KindNamesInUse(session), journalled, SharedCuts(session));
 }
 
 MonthVerdict JudgeDayLines(const QStringList& held, bool sinceLook, const QStringList& records,
                            const QStringList& now, int year, int month, const QStringList& kindNames,
-                           const QSet<QString>& journalled) {
+                           const QSet<QString>& journalled, const QSet<QString>& sharedCuts) {
     MonthVerdict verdict;
     const QStringList& base = sinceLook ? held : QStringList();
     // Of the lines read here, only those whose day the file lacks can be lost.
@@ -425,11 +459,42 @@ MonthVerdict JudgeDayLines(const QStringList& held, bool sinceLook, const QStrin
     // than reading it.
     QSet<int> dates;
     for (const QString& name : std::as_const(missing)) dates.insert(NameDate(name));
-    for (const QString& line : now)
-        if (dates.contains(KeyDate(line))) missing.remove(DayName(line));
+    // A record holds the employee's key cut: a line of the date whose key
+    // cuts so is the day's only where it holds every item the records leave
+    // (another employee whose key cuts alike may have a day then too).
+    QHash<QString, QStringList> cutLines;  // day name: the file's lines of it
+    for (const QString& line : now) {
+        if (!dates.contains(KeyDate(line))) continue;
+        const QString name = DayName(line);
+        if (!missing.contains(name)) continue;
+        if (CutName(name))
+            cutLines[name] << line;
+        else
+            missing.remove(name);
+    }
+    // Days of a cut that fits more than one employee's key: their records
+    // cannot say whose items they tell of.
+    QSet<QString> shared;
+    if (std::any_of(missing.cbegin(), missing.cend(), CutName)) {
+        QHash<QString, QSet<QStringView>> keysOf;
+        for (const QStringList* lines : {&held, &now})
+            for (const QString& line : *lines)
+                if (dates.contains(KeyDate(line)))
+                    if (const QString name = DayName(line); CutName(name) && missing.contains(name))
+                        keysOf[name].insert(keyOf(line));
+        for (const QString& name : std::as_const(missing))
+            if (CutName(name) &&
+                (keysOf.value(name).size() > 1 || sharedCuts.contains(name.left(name.lastIndexOf(u'#')))))
+                shared.insert(name);
+        for (auto it = cutLines.cbegin(); it != cutLines.cend(); ++it)
+            if (HoldsEveryItemLeft(it.key(), *it, base, records, sinceLook)) missing.remove(it.key());
+    }
     if (missing.isEmpty()) return verdict;
     for (const QString& line : held) {
         if (kept.contains(keyOf(line)) || !missing.contains(DayName(line))) continue;
+        // Where the records cannot say whose item each was, the day is named
+        // and never put back mixed with another employee's items.
+        if (shared.contains(DayName(line))) continue;
         // What the records leave of the day goes back: the items held here
         // no record since the look deleted, and those recorded new since. A
         // day of which nothing is left so is one only the records tell of.

@@ -65,10 +65,14 @@ MonthVerdict JudgeMonth(CoreSession& session, const QString& path, const QString
 // (sinceLook; otherwise every record of the month, and held only gives the
 // lines to put back). journalled: day keys (lower case) the change journal
 // names since the look, where the folder keeps no history. kindNames as
-// DayLeftByRecords's.
+// DayLeftByRecords's. A record holds an employee's key cut: a day of a cut
+// key counts as there only where the file's lines of it hold every item the
+// records leave; sharedCuts, the cuts more than one employee's key cuts to
+// (and any cut two keys of the lines share), are days the records cannot
+// tell whose they are: named, never put back.
 MonthVerdict JudgeDayLines(const QStringList& held, bool sinceLook, const QStringList& records,
                            const QStringList& now, int year, int month, const QStringList& kindNames,
-                           const QSet<QString>& journalled = {});
+                           const QSet<QString>& journalled = {}, const QSet<QString>& sharedCuts = {});
 
 // Whether the month of path, missing now, was removed on purpose: judged with
 // no lines (held, mark and heldJudged as JudgeMonth's), it lacks nothing, and
@@ -133,6 +137,18 @@ QString RecordedDayName(const QString& dayKey);
 // of none known then takes one (its record holds a form not seen here).
 QSet<QString> RecordedDaysWithItems(const QStringList& dayLines, const QStringList& records, int year,
                                     int month, bool sinceLook = false);
+// The times ("HH:MM-HH:MM", "ganztags", as a record holds them) of the items
+// that the day lines and the records leave on one employee-day (name as
+// RecordedDayName's), counted as RecordedDaysWithItems counts them, and how
+// many more they leave whose times no record holds (changed since).
+struct TimesLeft {
+    QStringList times;
+    int unknown = 0;
+};
+TimesLeft RecordedTimesOfDay(const QString& name, const QStringList& dayLines, const QStringList& records,
+                             bool sinceLook);
+// The times of a day line's items, as a record holds them.
+QStringList RecordedTimesOfLine(const QString& dayLine);
 
 // What the judge keeps of a session's histories, held beside the store's
 // memory of the files it read whole (JudgeMemorySlot).

@@ -1977,3 +1977,315 @@ TEST_F(MonthHolds, AWorkstationNotHoldingADayTheMonthLacksStoresItAsTheRecordsLe
         }
     }
 }
+
+namespace {
+
+QStringList Sorted(QStringList lines) {
+    lines.sort();
+    return lines;
+}
+
+// What a child process read or was asked, handed to the test through a file.
+bool WriteText(const QString& path, const QString& text) {
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(text.toUtf8()) >= 0;
+}
+
+QString ReadText(const QString& path) {
+    QFile in(path);
+    return in.open(QIODevice::ReadOnly) ? QString::fromUtf8(in.readAll()) : QString();
+}
+
+}  // namespace
+
+// A month of 03/2019 planned in 03/2009: its records stand in that month's
+// history, and the folder keeps no history of today's month yet, as before
+// the first change of every month. A sync tool's copy lacks two of its days;
+// in the second round one of them holds an item moved since it was entered,
+// whose present form the records cannot tell. A restarted and a new
+// workstation, through the day save, the editor's opening and the quick
+// entry, are asked once, naming the days; "Ja" stores them as the records
+// leave them, the untold one named, and today's history is begun by that
+// save. A workstation started afterwards stores with nothing asked.
+TEST_F(MonthHolds, YesStoresTheDaysWhereTodaysHistoryIsStillToBeMade) {
+    enum class Way { DaySave, EditorOpening, QuickEntry };
+    const QDate month(2019, 3, 1), planned(2009, 3, 10);
+    const auto show = [this, &month] {
+        session().view.shownYear = month.year();
+        session().view.shownMonth = month.month();
+        session().shownMonth.monthEntries.Clear();
+        ComputeMonthLayout(session(), DateCaptions::Keep);
+        return !RereadMonth(session(), false);
+    };
+    const QString monthFile = QStringLiteral("dv201903.vld");
+    QStringList days;
+    for (const QString& line : OthersDays().mid(0, 5))
+        days << QString(line).replace(0, 6, QStringLiteral("201903"));
+    const QString entered = QStringLiteral("20190320AB=E08000900Kunde#"),
+                  moved = QStringLiteral("20190320AB=E10001100Kunde#");
+    const QString asked = tempRoot.path() + QStringLiteral("/asked.txt");
+    for (const bool untold : {false, true}) {
+        for (const Way way : {Way::DaySave, Way::EditorOpening, Way::QuickEntry}) {
+            for (const bool restarted : {true, false}) {
+                SCOPED_TRACE(testing::Message() << (untold ? "a day moved since, " : "") << "way " << int(way)
+                                                << (restarted ? ", restarted" : ", new"));
+                QFile::remove(asked);
+                OthersEnteredAnew({}, [&] {
+                    Clock::SetFixed(QDateTime(planned, QTime(9, 0)));
+                    session().view.todayYear = planned.year();
+                    session().view.todayMonth = planned.month();
+                    session().view.todayDay = planned.day();
+                    return show() && EnterDays(days) &&
+                           (!untold ||
+                            (EnterDay(entered) &&
+                             SaveDay(moved, Records(entered, ChangedRecordCode(false, true, false, false)))));
+                });
+                ASSERT_TRUE(QFile::exists(DataPath(QStringLiteral("gv200903.vld"))));
+                ASSERT_FALSE(QFile::exists(DataPath(kHistory)));
+                // The tool's copy lacks the second day, and the fourth or the moved one.
+                QList<QByteArray> kept = ReadRaw(monthFile).split('\n');
+                kept.removeAt(untold ? 5 : 3);
+                kept.removeAt(1);
+                OverwriteInOtherProcess(DataPath(monthFile), kept.join('\n'));
+                const QString lost = untold ? moved : days[3];
+
+                const QString mine = way == Way::QuickEntry ? QStringLiteral("20190315AB=U01150130#")
+                                                            : QStringLiteral("20190315AB=E08000900neu#");
+                const pid_t asking = RunInChild([&] {
+                    StartAsWorkstation(restarted ? QStringLiteral("PC-A") : QStringLiteral("PC-N"));
+                    if (!show()) return 2;
+                    ScriptedTalk yes(true);
+                    messages.Clear();
+                    if (way == Way::QuickEntry) {
+                        for (const Refusal& r : QuickFullDayEntry(session(), &yes.talk))
+                            yes.told << RefusalText(r);
+                    } else {
+                        if (way == Way::EditorOpening)
+                            if (Refusal r = StartOneTimeEdit(session(), &yes.talk))
+                                yes.told << RefusalText(r);
+                        if (EnterDayAnswering(mine, yes) != 1) yes.told << RefusalText(lastRefusal);
+                    }
+                    yes.told += messages.Texts();
+                    return WriteText(asked, yes.asked.join(QStringLiteral("\n--\n")) +
+                                                QStringLiteral("\n==\n") + yes.told.join(u'\n'))
+                               ? 0
+                               : 1;
+                });
+                ASSERT_EQ(ExitCodeOf(asking), 0);
+                const QStringList seen = ReadText(asked).split(QStringLiteral("\n==\n"));
+                ASSERT_EQ(seen.size(), 2);
+                EXPECT_EQ(seen[1], QString()) << "told: " << seen[1].toStdString();
+                const QStringList questions = seen[0].split(QStringLiteral("\n--\n"), Qt::SkipEmptyParts);
+                ASSERT_EQ(questions.size(), 1);
+                for (const QString& day : {days[1], lost}) {
+                    const QString named = KeyOf(day).mid(8) + QStringLiteral(" am ") + day.mid(6, 2) + u'.' +
+                                          day.mid(4, 2) + u'.' + day.mid(2, 2);
+                    EXPECT_TRUE(questions[0].contains(named)) << questions[0].toStdString();
+                }
+                EXPECT_EQ(questions[0].contains(QStringLiteral("nicht sicher")), untold)
+                    << questions[0].toStdString();
+                // The moved item goes back as last recorded, the day named to be looked at.
+                QStringList expected = days;
+                if (untold) expected << entered;
+                expected << mine;
+                EXPECT_EQ(Sorted(LinesNow(DataPath(monthFile))), Sorted(expected));
+                EXPECT_TRUE(QFile::exists(DataPath(kHistory))) << "today's history was not begun";
+
+                const QString later = QStringLiteral("20190319AB=E08000900danach#");
+                const pid_t fresh = RunInChild([&] {
+                    StartAsWorkstation(QStringLiteral("PC-D"));
+                    if (!show()) return 2;
+                    ScriptedTalk no(false);
+                    return EnterDayAnswering(later, no) == 1 && no.asked.isEmpty() ? 0 : 1;
+                });
+                EXPECT_EQ(ExitCodeOf(fresh), 0) << "a workstation started afterwards was asked or refused";
+                EXPECT_EQ(Sorted(LinesNow(DataPath(monthFile))), Sorted(expected + QStringList{later}));
+            }
+        }
+    }
+}
+
+// C enters the same item twice on one day; B deletes one of them; a sync
+// tool's copy then lacks the day. A workstation that never held the day, and
+// one that held it with both items at its look, answer "Ja": the day goes
+// back with the item once, nothing about it named unclear, and no deletion is
+// recorded for it. A workstation started afterwards stores with nothing
+// asked, and the item stays.
+TEST_F(MonthHolds, OfTwoIdenticalItemsOneDeletedTheOtherIsKeptOnce) {
+    const QStringList small = OthersDays().mid(0, 5);
+    const QString twice = QStringLiteral("20240312CD=E10001100p#E10001100p#"),
+                  once = QStringLiteral("20240312CD=E10001100p#");
+    for (const bool heldHere : {false, true}) {
+        SCOPED_TRACE(heldHere ? "held here with both items" : "never held here");
+        OthersEnteredAnew(small, [&] { return EnterDay(twice); });
+        StartAsWorkstation(heldHere ? QStringLiteral("PC-B") : QStringLiteral("PC-N"));
+        if (heldHere) ASSERT_FALSE(RereadMonth(session(), false));
+        AsAnotherWorkstation([&] { return SaveDay(once, Records(once, kRecordDeleted)); });
+        ASSERT_EQ(LinesNow(DataPath(kMonth)), small + QStringList{once});
+        OverwriteInOtherProcess(DataPath(kMonth), FirstLines(ReadRaw(kMonth), int(small.size())));
+        if (!heldHere) ASSERT_FALSE(RereadMonth(session(), false));
+        const QStringList historyBefore = LinesNow(DataPath(kHistory));
+
+        ScriptedTalk yes(true);
+        const QString mine = QStringLiteral("20240315AB=E08000900neu#");
+        ASSERT_EQ(EnterDayAnswering(mine, yes), 1) << RefusalText(lastRefusal).toStdString();
+        ASSERT_EQ(yes.asked.size(), 1);
+        EXPECT_FALSE(yes.asked[0].contains(QStringLiteral("nicht sicher"))) << yes.asked[0].toStdString();
+        EXPECT_FALSE(yes.asked[0].contains(QStringLiteral("Sie werden weggelassen")))
+            << yes.asked[0].toStdString();
+        EXPECT_EQ(LinesNow(DataPath(kMonth)), (small + QStringList{once, mine}));
+        const QStringList added = LinesNow(DataPath(kHistory)).mid(historyBefore.size());
+        EXPECT_EQ(added.filter(QRegularExpression(QStringLiteral("^100000#"))), QStringList())
+            << added.join(u'\n').toStdString();
+
+        const QString later = QStringLiteral("20240316AB=E08000900danach#");
+        const pid_t fresh = RunInChild([&] {
+            StartAsWorkstation(QStringLiteral("PC-D"));
+            (void)RereadMonth(session(), false);
+            ScriptedTalk no(false);
+            return EnterDayAnswering(later, no) == 1 && no.asked.isEmpty() ? 0 : 1;
+        });
+        EXPECT_EQ(ExitCodeOf(fresh), 0);
+        EXPECT_EQ(LinesNow(DataPath(kMonth)), (small + QStringList{once, mine, later}));
+    }
+}
+
+// Two employees whose keys, from an older list, share their first ten
+// characters, each with a day on one date; a sync tool's copy lacks the
+// first one's day. A workstation that never read the month, and one that
+// held both days at its look, are asked, naming the day, and never store
+// unasked: "Nein" stores nothing; "Ja" stores the month with the other
+// employee's day as it is. The workstation that entered the days and one
+// started anew then store with nothing asked, and the other's day stays.
+TEST_F(MonthHolds, KeysSharingTheirFirstTenCharactersLoseNoDayUnasked) {
+    const QStringList small = OthersDays().mid(0, 5);
+    const QStringList keys = {QStringLiteral("Mitarbeiter01"), QStringLiteral("Mitarbeiter02")};
+    const QString first = QStringLiteral("20240314Mitarbeiter01=E08000900eins#"),
+                  second = QStringLiteral("20240314Mitarbeiter02=E10001100zwei#");
+    const QString named = QStringLiteral("Mitarbeite am 14.03.24");
+    const QString ready = tempRoot.path() + QStringLiteral("/ready"),
+                  go = tempRoot.path() + QStringLiteral("/go");
+    for (const bool heldHere : {false, true}) {
+        SCOPED_TRACE(heldHere ? "both days held here" : "never read here");
+        QFile::remove(ready);
+        QFile::remove(go);
+        OthersEnteredAnew(small);
+        const QString theirs = QStringLiteral("20240318CD=E08000900später#");
+        const pid_t entering = RunInChild([&] {
+            StartAsWorkstation(QStringLiteral("PC-C"));
+            session().employeeLists.allEmployees = StringList(keys);
+            if (RereadMonth(session(), false) || !EnterDays({first, second})) return 2;
+            Sign(ready);
+            if (!AwaitFile(go)) return 3;
+            ScriptedTalk no(false);
+            if (EnterDayAnswering(theirs, no) != 1) return 4;
+            return no.asked.isEmpty() ? 0 : 5;
+        });
+        ASSERT_TRUE(AwaitFile(ready));
+        StartAsWorkstation(heldHere ? QStringLiteral("PC-B") : QStringLiteral("PC-N"));
+        session().employeeLists.allEmployees = StringList(keys);
+        if (heldHere) ASSERT_FALSE(RereadMonth(session(), false));
+        const QByteArray whole = ReadRaw(kMonth);
+        QList<QByteArray> kept = whole.split('\n');
+        kept.removeAt(int(small.size()));
+        const QByteArray cut = kept.join('\n');
+        OverwriteInOtherProcess(DataPath(kMonth), cut);
+        ASSERT_EQ(LinesNow(DataPath(kMonth)), small + QStringList{second});
+        if (!heldHere) ASSERT_FALSE(RereadMonth(session(), false));
+
+        const QString mine = QStringLiteral("20240315AB=E08000900neu#");
+        ScriptedTalk no(false);
+        EXPECT_EQ(EnterDayAnswering(mine, no), 0) << "stored unasked";
+        ASSERT_EQ(no.asked.size(), 1);
+        EXPECT_TRUE(no.asked[0].contains(named)) << no.asked[0].toStdString();
+        EXPECT_EQ(ReadRaw(kMonth), cut);
+
+        ScriptedTalk yes(true);
+        ASSERT_EQ(EnterDayAnswering(mine, yes), 1) << RefusalText(lastRefusal).toStdString();
+        ASSERT_EQ(yes.asked.size(), 1);
+        EXPECT_TRUE(yes.asked[0].contains(named)) << yes.asked[0].toStdString();
+        const QStringList month = LinesNow(DataPath(kMonth));
+        EXPECT_TRUE(month.contains(second)) << month.join(u'\n').toStdString();
+        EXPECT_EQ(Missing(small + QStringList{mine}, month), QStringList());
+        // The first one's day, where kept, is kept as it was entered.
+        for (const QString& line : month.filter(QStringLiteral("Mitarbeiter01"))) EXPECT_EQ(line, first);
+
+        Sign(go);
+        EXPECT_EQ(ExitCodeOf(entering), 0) << "the workstation that entered the days was asked or refused";
+        const QString later = QStringLiteral("20240319AB=E08000900danach#");
+        const pid_t fresh = RunInChild([&] {
+            StartAsWorkstation(QStringLiteral("PC-D"));
+            session().employeeLists.allEmployees = StringList(keys);
+            (void)RereadMonth(session(), false);
+            ScriptedTalk asked(false);
+            return EnterDayAnswering(later, asked) == 1 && asked.asked.isEmpty() ? 0 : 1;
+        });
+        EXPECT_EQ(ExitCodeOf(fresh), 0) << "a workstation started afterwards was asked or refused";
+        const QStringList after = LinesNow(DataPath(kMonth));
+        EXPECT_EQ(Missing(month + QStringList{theirs, later}, after), QStringList());
+    }
+}
+
+// "Termine löschen" removes the whole month again and again at one
+// workstation while two others save days into it, one with the month open
+// throughout, one started anew for every save. Every save is stored, or told
+// that the month is being saved elsewhere: none is sent to wait for a sync
+// tool or a backup, none asked. The month holds afterwards only days that
+// were stored, and the next save stores.
+TEST_F(MonthHolds, SavesWhileTheMonthIsDeletedAgainAndAgainStoreOrSayWhatHappened) {
+    constexpr int kRunMs = 8000;
+    OthersEnteredAnew(OthersDays().mid(0, 5));
+    const QString folder = tempRoot.path(), stop = folder + QStringLiteral("/stop");
+    QFile::remove(stop);
+    const pid_t deleter = RunInChild([&] {
+        StartAsWorkstation(QStringLiteral("PC-A"));
+        for (int i = 0; !QFile::exists(stop); ++i) {
+            DeletionRequest r;
+            r.fromYear = r.toYear = 2024;
+            r.fromMonth = r.toMonth = 3;
+            r.scope = DeletionScope::AllEmployees;
+            (void)DeleteAppointmentData(session(), dataFolder, r);
+            ::usleep((10 + i * 37 % 60) * 1000);
+        }
+        return 0;
+    });
+    const auto station = [&](int n) {
+        QFile out(folder + QString::asprintf("/station%i.txt", n));
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 1;
+        StartAsWorkstation(QString::asprintf("PC-S%i", n));
+        (void)RereadMonth(session(), false);
+        QElapsedTimer running;
+        running.start();
+        for (int i = 0; running.elapsed() < TestWait(kRunMs); ++i) {
+            if (n == 2) StartAsWorkstation(QStringLiteral("PC-S2"));
+            (void)RereadMonthIfChanged(session(), false);  // the window's poll
+            const QString line = QString::asprintf("202403%.2iS%i%.3i=E08000900neu#", i % 28 + 1, n, i);
+            ScriptedTalk no(false);
+            messages.Clear();
+            const bool stored = EnterDayAnswering(line, no) == 1;
+            QString told = (stored ? QString() : RefusalText(lastRefusal)) + messages.Texts().join(u' ');
+            if (!no.asked.isEmpty()) told += QStringLiteral(" gefragt: ") + no.asked.join(u' ');
+            Report(out, stored && told.isEmpty(), line, told.isEmpty() ? QStringLiteral("?") : told);
+            ::usleep((10 + i * 13 % 30) * 1000);
+        }
+        return 0;
+    };
+    const QStringList reports = RunTwoStations(station, stop, deleter, folder);
+
+    QStringList stored;
+    for (const QString& report : reports) {
+        if (report.startsWith(u'+'))
+            stored << report.mid(1);
+        else
+            EXPECT_TRUE(report.contains(kMonthBusy)) << report.toStdString();
+    }
+    EXPECT_GT(stored.size(), 0);
+    for (const QString& line : LinesNow(DataPath(kMonth)))
+        EXPECT_TRUE(stored.contains(line)) << line.toStdString() << " was never stored";
+    StartAsWorkstation(QStringLiteral("PC-B"));
+    ASSERT_FALSE(RereadMonth(session(), false));
+    ScriptedTalk no(false);
+    EXPECT_EQ(EnterDayAnswering(QStringLiteral("20240331AB=E08000900zuletzt#"), no), 1)
+        << RefusalText(lastRefusal).toStdString();
+    EXPECT_EQ(no.asked, QStringList());
+}

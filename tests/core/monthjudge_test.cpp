@@ -232,7 +232,8 @@ namespace {
 // the change records of every write, and each workstation's look (the lines
 // it read or wrote last and how many records it had seen then, its own
 // included). Every item carries an id of its own in its description, kept
-// through changes, so what a question would put back can be told by id.
+// through changes, so what a question would put back can be told by id;
+// an item entered as the twin of another (the same line twice) shares it.
 class SharedMonthModel {
   public:
     struct Item {
@@ -246,9 +247,10 @@ class SharedMonthModel {
     };
 
     // enterAgain: a write may enter an item deleted before again, as the
-    // same line (its times and description as when it was deleted).
-    SharedMonthModel(unsigned seed, int days, bool enterAgain)
-        : random_(seed), days_(days), enterAgain_(enterAgain) {}
+    // same line (its times and description as when it was deleted). twins:
+    // a write may enter an item of the day a second time, identical.
+    SharedMonthModel(unsigned seed, int days, bool enterAgain, bool twins = false)
+        : random_(seed), days_(days), enterAgain_(enterAgain), twins_(twins) {}
 
     static QString Line(const QString& key, const std::vector<Item>& items) {
         QString value;
@@ -279,23 +281,26 @@ class SharedMonthModel {
         for (const QString& line : verdict.lostLines) {
             const QString key = line.left(line.indexOf(u'='));
             told.insert(key);
-            std::set<int> ids;
-            for (const QString& item : line.mid(line.indexOf(u'=') + 1).split(u'#', Qt::SkipEmptyParts)) {
-                const int id = item.mid(10, item.indexOf(u'v') - 10).toInt();
-                EXPECT_TRUE(alive_.contains(id))
-                    << "puts back item " << id << ", deleted since: " << line.toStdString();
-                EXPECT_TRUE(ids.insert(id).second)
-                    << "puts back item " << id << " twice: " << line.toStdString();
-            }
+            // An item goes back at most as often as it is alive (twins twice).
+            std::map<int, int> ids;
+            for (const QString& item : line.mid(line.indexOf(u'=') + 1).split(u'#', Qt::SkipEmptyParts))
+                ++ids[item.mid(10, item.indexOf(u'v') - 10).toInt()];
+            for (const auto& [id, times] : ids)
+                EXPECT_LE(times, alive_.value(id))
+                    << "puts back item " << id
+                    << " more often than it is alive (deleted since): " << line.toStdString();
             // The kept day holds every item the truth holds of it as it is
-            // now, those entered since the look too; where it cannot (the
-            // records do not tell an item's present form) the day is named.
+            // now, those entered since the look too, each as often; where it
+            // cannot (the records do not tell an item's present form) the
+            // day is named.
             if (!lacking_.contains(key) || untold.contains(key)) continue;
-            for (const Item& item : truth_.at(key))
-                EXPECT_TRUE(line.contains(Times(item.slot) +
-                                          QStringLiteral("i%1v%2#").arg(item.id).arg(item.version)))
+            for (const Item& item : truth_.at(key)) {
+                const QString form =
+                    Times(item.slot) + QStringLiteral("i%1v%2#").arg(item.id).arg(item.version);
+                EXPECT_GE(line.count(form), Line(key, truth_.at(key)).count(form))
                     << "leaves out or alters item " << item.id << " and names no day: " << line.toStdString()
                     << ", truth " << Line(key, truth_.at(key)).toStdString();
+            }
         }
         // An item held at the look whose description no change touched
         // since is told apart from every other by its records (each item's
@@ -306,11 +311,18 @@ class SharedMonthModel {
             const auto back =
                 std::find_if(verdict.lostLines.cbegin(), verdict.lostLines.cend(),
                              [&key](const QString& line) { return line.startsWith(key + u'='); });
+            const QString truth = Line(key, truth_.at(key));
             for (const Item& item : truth_.at(key)) {
+                // Twins are counted; one changed may take its sibling's very
+                // form, and then the records no longer tell which was which.
+                const QString id = QStringLiteral("i%1v").arg(item.id);
                 const QString text = QStringLiteral("i%1v%2#").arg(item.id).arg(item.version);
-                if (held.contains(text))
-                    EXPECT_TRUE(back != verdict.lostLines.cend() && back->contains(text))
-                        << "leaves out item " << item.id << ", alive and told apart: " << held.toStdString();
+                if (held.count(id) != held.count(text) || truth.count(id) != truth.count(text)) continue;
+                const qsizetype times = std::min(held.count(text), truth.count(text));
+                if (times > 0)
+                    EXPECT_TRUE(back != verdict.lostLines.cend() && back->count(text) >= times)
+                        << "leaves out item " << item.id << ", alive and told apart: " << held.toStdString()
+                        << ", truth " << truth.toStdString();
             }
         }
         for (const QString& day : verdict.recordedDays) told.insert(KeyOfShownDay(day));
@@ -335,7 +347,7 @@ class SharedMonthModel {
         alive_.clear();
         for (const auto& [key, items] : truth_) {
             if (!items.empty() && !file_.contains(key)) lacking_.insert(key);
-            for (const Item& item : items) alive_.insert(item.id);
+            for (const Item& item : items) ++alive_[item.id];
         }
     }
 
@@ -388,7 +400,11 @@ class SharedMonthModel {
         const auto again = std::find_if(deleted_.begin(), deleted_.end(), [&](const auto& was) {
             return was.first == key && !taken.count(was.second.slot);
         });
-        if (what == 0 && items.size() < 6 && enterAgain_ && again != deleted_.end() && Below(2) == 0) {
+        if (what == 0 && twins_ && !items.empty() && items.size() < 6 && Below(3) == 0) {
+            // The same line entered twice: identical items, one record each.
+            items.push_back(items[Below(int(items.size()))]);
+            records_ << Record(QStringLiteral("200000"), key, items.back());
+        } else if (what == 0 && items.size() < 6 && enterAgain_ && again != deleted_.end() && Below(2) == 0) {
             items.push_back(again->second);
             deleted_.erase(again);
             records_ << Record(QStringLiteral("200000"), key, items.back());
@@ -441,7 +457,7 @@ class SharedMonthModel {
 
     std::mt19937 random_;
     int days_;  // of the month the writes choose from, each for three employees
-    bool enterAgain_;
+    bool enterAgain_, twins_;
     std::vector<std::pair<QString, Item>> deleted_;  // day key and item, in the order deleted
     Month truth_, file_;
     std::vector<Month> past_;
@@ -450,7 +466,7 @@ class SharedMonthModel {
     int nextId_ = 1;
     QStringList now_;        // the file's lines
     QSet<QString> lacking_;  // days the truth holds with items and the file lacks
-    QSet<int> alive_;        // ids of the items the truth holds
+    QHash<int, int> alive_;  // ids of the items the truth holds: how often
 };
 
 }  // namespace
@@ -466,12 +482,15 @@ TEST(MonthJudgeModel, RefusesExactlyTheMonthsLackingWhatWasStoredAndNotDeleted) 
     // items changed and deleted by others between one workstation's looks.
     // Items deleted are entered again as the same line in all but the first
     // shape: what the records tell of such an item is its new record.
+    // Items entered twice, identical, in the last two: counted, not told
+    // apart, a deletion takes one of them.
     const struct {
         int days, workstations, steps, sequences;
-        bool enterAgain;
+        bool enterAgain, twins;
     } shapes[] = {
-        {4, 4, 40, 1500, false}, {4, 4, 40, 1500, true}, {2, 8, 80, 1000, true},
-        {2, 4, 80, 1600, true},  {4, 8, 120, 400, true},
+        {4, 4, 40, 1500, false, false}, {4, 4, 40, 1500, true, false}, {2, 8, 80, 1000, true, false},
+        {2, 4, 80, 1600, true, false},  {4, 8, 120, 400, true, false}, {4, 4, 40, 1500, true, true},
+        {2, 4, 80, 1600, true, true},
     };
     // Under the sanitizers a judgement costs about a hundred times as much:
     // there a share of each shape runs, the whole in every other build.
@@ -481,16 +500,66 @@ TEST(MonthJudgeModel, RefusesExactlyTheMonthsLackingWhatWasStoredAndNotDeleted) 
     for (const auto& shape : shapes) {
         SCOPED_TRACE(testing::Message()
                      << shape.days << " days, " << shape.workstations << " workstations, " << shape.steps
-                     << " steps" << (shape.enterAgain ? ", deleted items entered again" : ""));
+                     << " steps" << (shape.enterAgain ? ", deleted items entered again" : "")
+                     << (shape.twins ? ", items entered twice" : ""));
         for (int seed = firstSeed;
              seed < firstSeed + shape.sequences / kShare && !testing::Test::HasFailure(); ++seed) {
             SCOPED_TRACE(seed);
-            SharedMonthModel model(unsigned(seed), shape.days, shape.enterAgain);
+            SharedMonthModel model(unsigned(seed), shape.days, shape.enterAgain, shape.twins);
             for (int step = 0; step < shape.steps && !testing::Test::HasFailure(); ++step) {
                 model.Step(shape.workstations);
                 // One workstation more never looked: every record of the month is its evidence.
                 for (int w = 0; w <= shape.workstations; ++w) model.ExpectJudgedRight(w);
             }
         }
+    }
+}
+
+// A record holds an employee's key cut to ten characters: a day of a key
+// that another key cuts alike is there only where the file's lines of that
+// cut hold every item the records leave, and a lost line of such a day is
+// named, never put back mixed with the other employee's items.
+TEST(MonthJudgeCutKeys, ADayIsThereOnlyWhereItsOwnEmployeesLineIs) {
+    const QString first = QStringLiteral("20240314Mitarbeiter01=E08000900eins#"),
+                  second = QStringLiteral("20240314Mitarbeiter02=E10001100zwei#"),
+                  secondMoved = QStringLiteral("20240314Mitarbeiter02=E12001300zwei#");
+    const auto record = [](const char* code, const char* times, const char* description) {
+        return QLatin1String(code) + QStringLiteral("#12.03. 10:00#tester#9#FE#Mitarbeite#14.03.24#Termin#") +
+               QLatin1String(times) + u'#' + QLatin1String(description) + u'#';
+    };
+    const QStringList entered = {record("200000", "08:00-09:00", "eins"),
+                                 record("200000", "10:00-11:00", "zwei")};
+    const QSet<QString> sharedByTheList = {QStringLiteral("Mitarbeite")};
+    const struct {
+        const char* what;
+        QStringList held;  // with sinceLook: the look's lines
+        QStringList records, now;
+        QSet<QString> sharedCuts;
+        bool named;
+    } cases[] = {
+        {"never read, the first one's day lost", {}, entered, {second}, sharedByTheList, true},
+        {"never read, the first one's day lost, the list holds one of them", {}, entered, {second}, {}, true},
+        {"never read, both there", {}, entered, {first, second}, sharedByTheList, false},
+        {"held both, the first one's day lost", {first, second}, {}, {second}, {}, true},
+        {"held both, the second moved since",
+         {first, second},
+         {record("301000", "10:00-11:00", "zwei")},
+         {first, secondMoved},
+         sharedByTheList,
+         false},
+        {"held both, the second deleted since",
+         {first, second},
+         {record("100000", "10:00-11:00", "zwei")},
+         {first},
+         sharedByTheList,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const MonthVerdict verdict = JudgeDayLines(c.held, !c.held.isEmpty(), c.records, c.now, 2024, 3,
+                                                   {QStringLiteral("Termin")}, {}, c.sharedCuts);
+        EXPECT_EQ(verdict.recordedDays,
+                  c.named ? QStringList{QStringLiteral("Mitarbeite am 14.03.24")} : QStringList());
+        EXPECT_EQ(verdict.lostLines, QStringList());
     }
 }
