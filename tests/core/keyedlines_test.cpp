@@ -1,6 +1,7 @@
 #include "core/keyedlines.h"
 
-#include <QElapsedTimer>
+#include <time.h>
+
 #include <QRandomGenerator>
 #include <algorithm>
 #include <limits>
@@ -85,38 +86,51 @@ class LargeChangeFiles : public PollTest {};
 // A change file of tens of thousands of lines merges in a moment: every line
 // is found through the name index, not by a search of the whole list. Eight
 // times the lines take about eight times as long, never the sixty-four times
-// a search of the list for each line would: the two sizes are measured in one
-// run, so a slow or busy machine slows both alike.
+// a search of the list for each line would. The two sizes are measured side
+// by side, in rounds that take them by turns, and each by the quickest of its
+// rounds in the processor time the merge spent: a busy machine delays both
+// alike, and the time spent waiting for a core counts for neither.
 TEST_F(LargeChangeFiles, MergeInLinearTime) {
-    const auto merge = [this](int lines) {
-        QStringList descriptions, dayFile{"vorher20240305AB=keinTermin", "20240305AB=E0800#"}, hints,
-            hintFile;
+    struct Size {
+        QStringList descriptions, dayFile, hints, hintFile;
+        qint64 quickest = std::numeric_limits<qint64>::max();
+    };
+    const auto sized = [](int lines) {
+        Size s;
+        s.dayFile = QStringList{"vorher20240305AB=keinTermin", "20240305AB=E0800#"};
         for (int i = 0; i < lines; ++i) {
             const QString key = QString::asprintf("20240305MA%05i0800-E", i);
-            descriptions << key + QStringLiteral("=alt");
-            dayFile << key.toLower() + QStringLiteral("=neu");
-            hints << QString::asprintf("MA%05i=Termin alt", i);
-            hintFile << QString::asprintf("MA%05i=Termin neu", i);
+            s.descriptions << key + QStringLiteral("=alt");
+            s.dayFile << key.toLower() + QStringLiteral("=neu");
+            s.hints << QString::asprintf("MA%05i=Termin alt", i);
+            s.hintFile << QString::asprintf("MA%05i=Termin neu", i);
         }
-        Write(QStringLiteral("dx_0001_1202403_tester_PC-TES_05__AB.vld"), dayFile);
-        Write(QStringLiteral("dx_0002_3202403_tester_PC-TES_05hwAB.vld"), hintFile);
-        Write(QStringLiteral("dx_0003_5202403_tester_PC-TES_dlhwAB.vld"), hints);
-        // The quickest of a few merges: what the machine did beside them falls away.
-        qint64 quickest = std::numeric_limits<qint64>::max();
-        for (int round = 0; round < 3; ++round) {
-            StringList entries, texts(descriptions), hintList(hints);
-            QElapsedTimer timer;
-            timer.start();
-            MergeMonthChangeFilesInto(session(), entries, &texts, 2024, 3);
-            MergeHintChangeFiles(session(), hintList);
-            quickest = std::min(quickest, timer.nsecsElapsed());
-            EXPECT_EQ(texts.Lines(), dayFile.mid(2));
-            EXPECT_EQ(hintList.Lines(), hintFile);
-        }
-        return quickest;
+        return s;
+    };
+    const auto processorTime = [] {
+        timespec t{};
+        ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+    };
+    const auto merge = [&](Size& s) {
+        Write(QStringLiteral("dx_0001_1202403_tester_PC-TES_05__AB.vld"), s.dayFile);
+        Write(QStringLiteral("dx_0002_3202403_tester_PC-TES_05hwAB.vld"), s.hintFile);
+        Write(QStringLiteral("dx_0003_5202403_tester_PC-TES_dlhwAB.vld"), s.hints);
+        StringList entries, texts(s.descriptions), hintList(s.hints);
+        const qint64 start = processorTime();
+        MergeMonthChangeFilesInto(session(), entries, &texts, 2024, 3);
+        MergeHintChangeFiles(session(), hintList);
+        s.quickest = std::min(s.quickest, processorTime() - start);
+        EXPECT_EQ(texts.Lines(), s.dayFile.mid(2));
+        EXPECT_EQ(hintList.Lines(), s.hintFile);
     };
     constexpr int kLines = 40000;
-    const qint64 small = merge(kLines / 8), large = merge(kLines);
-    EXPECT_LT(large, 24 * small) << "an eighth of the lines: " << small / 1000
-                                 << " us, all of them: " << large / 1000 << " us";
+    Size small = sized(kLines / 8), large = sized(kLines);
+    for (int round = 0; round < 5; ++round) {
+        // Each size goes first in every other round.
+        merge(round % 2 ? large : small);
+        merge(round % 2 ? small : large);
+    }
+    EXPECT_LT(large.quickest, 24 * small.quickest) << "an eighth of the lines: " << small.quickest / 1000
+                                                   << " us, all of them: " << large.quickest / 1000 << " us";
 }
