@@ -15,7 +15,50 @@ QString HourMinute(QStringView hhmm) {
     return hhmm.left(2).toString() + u':' + hhmm.mid(2, 2).toString();
 }
 
+// Characters of an extended line's number: two, or three when the end
+// time's colon stands one column on.
+int NumberWidth(const QString& line) {
+    constexpr int kColonAfterTwo = MonthListColumn::To + 2;
+    return line.size() > kColonAfterTwo + 1 && line[kColonAfterTwo] != u':' &&
+                   line[kColonAfterTwo + 1] == u':'
+               ? 3
+               : 2;
+}
+
 }  // namespace
+
+bool IsExtendedMonthLine(const QString& line) {
+    using namespace MonthListColumn;
+    return line.size() > ExtendedMark && line[ExtendedMark] == u'e' &&
+           line.mid(WeekMark, 2) != QLatin1String("KW");
+}
+
+int ExtendedLineNumber(const QString& line) {
+    if (!IsExtendedMonthLine(line)) return 0;
+    return DigitsValue(QStringView(line).mid(MonthListColumn::ExtendedMark + 1, NumberWidth(line)));
+}
+
+int TextColumnOf(const QString& line) {
+    return MonthListColumn::Text + (IsExtendedMonthLine(line) ? NumberWidth(line) - 2 : 0);
+}
+
+QString MonthListText(const QString& line) {
+    return line.mid(TextColumnOf(line));
+}
+
+bool MonthListLess(const QString& a, const QString& b) {
+    using namespace MonthListColumn;
+    const int head = ExtendedMark + 1;
+    if (IsExtendedMonthLine(a) && IsExtendedMonthLine(b) &&
+        QStringView(a).left(head).compare(QStringView(b).left(head), Qt::CaseInsensitive) == 0) {
+        const int na = ExtendedLineNumber(a), nb = ExtendedLineNumber(b);
+        if (na != nb) return na < nb;
+        return QStringView(a)
+                   .mid(head + NumberWidth(a))
+                   .compare(QStringView(b).mid(head + NumberWidth(b)), Qt::CaseInsensitive) < 0;
+    }
+    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+}
 
 MonthListLine ParseMonthListLine(const QString& raw) {
     using namespace MonthListColumn;
@@ -90,8 +133,6 @@ QStringList BuildEmployeeMonthList(PrintingLayer& session, const QString& employ
                          QString(38, u' ');
         }
     }
-    std::stable_sort(lines.begin(), lines.end(), [](const QString& a, const QString& b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-    });
+    std::stable_sort(lines.begin(), lines.end(), MonthListLess);
     return lines;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The month list of one employee: one text line per appointment and per
-// calendar week of the shown month, at fixed columns, sorted as text without
-// regard to case. The month overview, its printout and the booking overlap
-// check read the lines by the columns below.
+// calendar week of the shown month, at fixed columns, in MonthListLess's
+// order. The month overview, its printout and the booking overlap check read
+// the lines by the columns below.
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +26,21 @@ constexpr int Text = 27;           // the description
 
 // Highest number an extended-description line carries for its first line.
 constexpr int kExtendedLineNumberCap = 70;
+
+// Whether line is one of an extended description ("e" at ExtendedMark).
+[[nodiscard]] bool IsExtendedMonthLine(const QString& line);
+// An extended-description line's number (17 on, two digits or more) and the
+// column its text begins at: a number of three digits moves the rest of its
+// line one column on. Other lines: 0 and Text.
+[[nodiscard]] int ExtendedLineNumber(const QString& line);
+[[nodiscard]] int TextColumnOf(const QString& line);
+// A line's text, read from the column its kind puts it at.
+[[nodiscard]] QString MonthListText(const QString& line);
+
+// The month list's one order: as text without regard to case, except that the
+// lines of one extended description follow their numbers as numbers, so that
+// a line numbered 100 or more stays after those before it.
+[[nodiscard]] bool MonthListLess(const QString& a, const QString& b);
 
 // A month list line read by its columns.
 struct MonthListLine {

@@ -30,10 +30,6 @@ constexpr int kStoredTextLimit = 270;
 constexpr int kLongestFirstLine = 60, kFollowingLineBase = 70;
 constexpr int kDetailFieldWidth = 440;
 
-bool LessIgnoringCase(const QString& a, const QString& b) {
-    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-}
-
 // The detail field's lines: its own breaks, then word wrap at its width in its font.
 QStringList WrapLikeDetailField(const QString& text) {
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -49,9 +45,6 @@ QChar At(const QString& line, int column) {
 
 bool IsWeekLine(const QString& line) {
     return line.mid(WeekMark, 2) == QLatin1String("KW");
-}
-bool IsExtendedLine(const QString& line) {
-    return At(line, ExtendedMark) == u'e';
 }
 bool IsRecurringLine(const QString& line) {
     return At(line, RecurringMark) == u'W';
@@ -114,19 +107,19 @@ QStringList ExtendedDescriptionLines(const QString& ownerLine, const QString& te
     const QStringList wrapped = WrapLikeDetailField(scanned);
     const QString owner = ownerLine.leftJustified(Text, u' ');
     int first = FirstExtendedLineNumber(text);
-    // The list is sorted as text: a first number that would sort after the
-    // second line's ("e80" after "e71") takes the number the following lines
-    // begin at, so the description still reads from its first line.
-    const auto numberText = [](int n) { return QString::asprintf("%2.2i", n); };
+    // The list orders a description's lines by their numbers: a first number
+    // above the second line's (a long first line that wraps) takes the number
+    // the following lines begin at, so the description still reads from its
+    // first line.
     const bool followed = std::any_of(wrapped.begin() + std::min<qsizetype>(1, wrapped.size()), wrapped.end(),
                                       [](const QString& line) { return !line.isEmpty(); });
-    if (followed && numberText(first) > numberText(kFollowingLineBase + 1)) first = kFollowingLineBase;
+    if (followed && first > kFollowingLineBase + 1) first = kFollowingLineBase;
     for (int k = 0; k < wrapped.size(); ++k) {
         if (wrapped[k].isEmpty()) continue;
         const int number = k == 0 ? first : kFollowingLineBase + k;
-        // A number of three digits moves the rest of its line one column on:
-        // the readers, which take the text from its column, show a blank before it.
-        out << owner.left(ExtendedMark) + u'e' + numberText(number) + owner.mid(To, 5) +
+        // A number of three digits moves the rest of its line one column on
+        // (TextColumnOf finds it).
+        out << owner.left(ExtendedMark) + u'e' + QString::asprintf("%2.2i", number) + owner.mid(To, 5) +
                    owner.mid(RecurringMark, 2) + u' ' + wrapped[k];
     }
     return out;
@@ -140,14 +133,14 @@ const QStringList& BuildMonthOverview(PrintingLayer& session, const MonthOvervie
         const bool privateShown = EmployeeHasNoPassword(session, request.employee);
         QStringList extended;
         for (const QString& line : lines) {
-            if (IsWeekLine(line) || IsExtendedLine(line)) continue;
+            if (IsWeekLine(line) || IsExtendedMonthLine(line)) continue;
             if (line.mid(Text).startsWith(u'~') && !privateShown) continue;
             extended << ExtendedDescriptionLines(
                 line, ExtendedTextOf(session, line, request.employee, request.year, request.month));
         }
         if (!extended.isEmpty()) {
             lines << extended;
-            std::stable_sort(lines.begin(), lines.end(), LessIgnoringCase);
+            std::stable_sort(lines.begin(), lines.end(), MonthListLess);
         }
     }
     session.printing.monthList = lines;
@@ -202,9 +195,9 @@ bool PaintMonthList(PrintingLayer& session, Canvas& c, const QStringList& lines,
         const int y = y0 + r * kMonthListLinePitch;
         c.BrushClear = true;
         c.Font = NormalFont();
-        if (IsExtendedLine(line)) {
+        if (IsExtendedMonthLine(line)) {
             if (!previousHidden)
-                c.TextRect(Box{x0 + 288, y, width - 10, y + 16}, x0 + 288, y, line.mid(Text));
+                c.TextRect(Box{x0 + 288, y, width - 10, y + 16}, x0 + 288, y, MonthListText(line));
         } else {
             const KindColours colours = KindColoursOf(session, line[Kind]);
             c.SetColour(colours.fill);
@@ -300,8 +293,9 @@ class MonthPrinter {
             const int k1 = g_.X(g_.left + 5.2 * g_.v), k2 = g_.X(k1 + 2.7 * g_.v);
             const QRect descriptionClip(QPoint(g_.X(k2 + 0.4 * g_.v), y_),
                                         QPoint(g_.X(g_.right - 0.2 * g_.v), g_.X(y_ + 0.7 * g_.u)));
-            if (IsExtendedLine(line)) {
-                if (p_ && !hidden) TextAt(*p_, descriptionClip.left(), y_, line.mid(Text), descriptionClip);
+            if (IsExtendedMonthLine(line)) {
+                if (p_ && !hidden)
+                    TextAt(*p_, descriptionClip.left(), y_, MonthListText(line), descriptionClip);
             } else {
                 const QString description = line.mid(Text);
                 const QString shown = ShownDescription(session_, out_.employee, description);

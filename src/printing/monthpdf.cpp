@@ -31,7 +31,7 @@ QVector<MonthReportRow> MonthReportRows(PrintingLayer& session, const QStringLis
             row.c_kw = week;
         } else if (line[ExtendedMark] == u'e') {
             row.c_kw = week;
-            row.c_bes = MidCharacters(line, Text, 60);
+            row.c_bes = MidCharacters(line, TextColumnOf(line), 60);
         } else {
             row.c_kw = week;
             row.c_tagname = line.mid(Weekday, 2) + u',';

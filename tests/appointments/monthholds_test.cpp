@@ -1558,9 +1558,20 @@ TEST_F(MonthHolds, ARestoredMonthIsEveryWorkstationsNewLook) {
     const QString addedA = QStringLiteral("20240320CD=E08000900nach der Sicherung#");
     const QString addedB = QStringLiteral("20240321AB=E08000900auch danach#");
     const QString changed = KeyOf(small[1]) + QStringLiteral("=E10001100geändert#");
+    const QString restoringSign = tempRoot.path() + QStringLiteral("/wiederherstellen");
     const QString restoredSign = tempRoot.path() + QStringLiteral("/wiederhergestellt");
     const auto at = [&](const char* sign, int n) {
         return tempRoot.path() + QString::asprintf("/%s%i", sign, n);
+    };
+    // A sign awaited at a user's pace, not by spinning beside the restore.
+    const auto awaitSign = [](const QString& path) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFile::exists(path)) {
+            if (waited.elapsed() > TestWait(120000)) return false;
+            ::usleep(20 * 1000);
+        }
+        return true;
     };
     struct Case {
         RestoreMode mode;
@@ -1570,14 +1581,20 @@ TEST_F(MonthHolds, ARestoredMonthIsEveryWorkstationsNewLook) {
                           {RestoreMode::ChangedAll, false},   {RestoreMode::AllFiles, false},
                           {RestoreMode::CurrentMonth, true},  {RestoreMode::ChangedAppointments, true}};
     // A workstation of the restored folder saving a day of its own again and
-    // again until the restore is done, and once more afterwards: each save
-    // stored, or told the month is being saved elsewhere and tried again; never
-    // a question.
+    // again until the restore begins, once more while it runs, and once
+    // afterwards: each save stored, or told the month is being saved elsewhere
+    // and tried again; never a question. The restore so meets at most one save
+    // of each at the locks it waits for, however slowly a loaded machine runs
+    // them, and never has to find the history's lock free at one of its looks
+    // between saves following each other without end.
     const auto station = [&](int n) {
         StartAsWorkstation(QString::asprintf("PC-S%i", n));
         if (RereadMonth(session(), false)) return 2;
         Sign(at("bereit", n));
+        bool savedWhileRestoring = false;
         for (int round = 0;; ++round) {
+            const bool restoring = QFile::exists(restoringSign);
+            if (savedWhileRestoring && !awaitSign(restoredSign)) return 12;
             const bool last = QFile::exists(restoredSign);
             const QString line = last ? QString::asprintf("20240325S%i=E08000900danach#", n)
                                       : QString::asprintf("20240310S%iR%i=E08000900Runde#", n, round);
@@ -1590,6 +1607,7 @@ TEST_F(MonthHolds, ARestoredMonthIsEveryWorkstationsNewLook) {
                 if (RefusalText(lastRefusal) != kMonthBusy || tries == 50) return 11;
             }
             if (last) return 0;
+            savedWhileRestoring = restoring;
             ::usleep(100 * 1000);  // a user's pace: others take the month's lock between the saves
         }
     };
@@ -1598,6 +1616,7 @@ TEST_F(MonthHolds, ARestoredMonthIsEveryWorkstationsNewLook) {
         SCOPED_TRACE(c.fromAnotherFolder ? "from another folder" : "from the folder itself");
         QDir(base).removeRecursively();
         QDir(openElsewhere).removeRecursively();
+        QFile::remove(restoringSign);
         QFile::remove(restoredSign);
         for (int n : {1, 2}) QFile::remove(at("bereit", n));
         ASSERT_TRUE(QDir().mkpath(base));
@@ -1639,6 +1658,7 @@ TEST_F(MonthHolds, ARestoredMonthIsEveryWorkstationsNewLook) {
             const RestoreSource source =
                 FindRestoreSource(session(), session().backup.backupSummaries.value(0));
             if (source.foreignTarget != c.fromAnotherFolder) return false;
+            Sign(restoringSign);
             const RestoreRun run = RestoreFiles(session(), source, c.mode);
             EXPECT_EQ(run.failed, QStringList());
             for (const Refusal& r : run.refusals) ADD_FAILURE() << RefusalText(r).toStdString();

@@ -1,9 +1,12 @@
 #include "core/keyedlines.h"
 
-#include <QElapsedTimer>
+#include <time.h>
+
 #include <QRandomGenerator>
 #include <algorithm>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "core/changemerge.h"
 #include "pollfixture.h"
@@ -83,40 +86,65 @@ TEST(KeyedLines, SameListAsStringListLookups) {
 class LargeChangeFiles : public PollTest {};
 
 // A change file of tens of thousands of lines merges in a moment: every line
-// is found through the name index, not by a search of the whole list. Eight
-// times the lines take about eight times as long, never the sixty-four times
-// a search of the list for each line would: the two sizes are measured in one
-// run, so a slow or busy machine slows both alike.
+// is found through the name index, not by a search of the whole list. All the
+// lines take two or three times as long as eight merges of an eighth of them
+// (their lists outgrow the processor's caches), never the eight times as long
+// a search of the list for each line would make them.
+// The two are measured side by side: in rounds that take them by turns, over
+// the same work, so that both last alike and meet the same load, and each by
+// the quickest of its rounds in the processor time the merges spent, which
+// the time spent waiting for a core does not swell.
 TEST_F(LargeChangeFiles, MergeInLinearTime) {
-    const auto merge = [this](int lines) {
-        QStringList descriptions, dayFile{"vorher20240305AB=keinTermin", "20240305AB=E0800#"}, hints,
-            hintFile;
+    struct Size {
+        QStringList descriptions, dayFile, hints, hintFile;
+        int times = 1;  // merges in one measurement
+        qint64 quickest = std::numeric_limits<qint64>::max();
+    };
+    const auto sized = [](int lines, int times) {
+        Size s;
+        s.times = times;
+        s.dayFile = QStringList{"vorher20240305AB=keinTermin", "20240305AB=E0800#"};
         for (int i = 0; i < lines; ++i) {
             const QString key = QString::asprintf("20240305MA%05i0800-E", i);
-            descriptions << key + QStringLiteral("=alt");
-            dayFile << key.toLower() + QStringLiteral("=neu");
-            hints << QString::asprintf("MA%05i=Termin alt", i);
-            hintFile << QString::asprintf("MA%05i=Termin neu", i);
+            s.descriptions << key + QStringLiteral("=alt");
+            s.dayFile << key.toLower() + QStringLiteral("=neu");
+            s.hints << QString::asprintf("MA%05i=Termin alt", i);
+            s.hintFile << QString::asprintf("MA%05i=Termin neu", i);
         }
-        Write(QStringLiteral("dx_0001_1202403_tester_PC-TES_05__AB.vld"), dayFile);
-        Write(QStringLiteral("dx_0002_3202403_tester_PC-TES_05hwAB.vld"), hintFile);
-        Write(QStringLiteral("dx_0003_5202403_tester_PC-TES_dlhwAB.vld"), hints);
-        // The quickest of a few merges: what the machine did beside them falls away.
-        qint64 quickest = std::numeric_limits<qint64>::max();
-        for (int round = 0; round < 3; ++round) {
-            StringList entries, texts(descriptions), hintList(hints);
-            QElapsedTimer timer;
-            timer.start();
-            MergeMonthChangeFilesInto(session(), entries, &texts, 2024, 3);
-            MergeHintChangeFiles(session(), hintList);
-            quickest = std::min(quickest, timer.nsecsElapsed());
-            EXPECT_EQ(texts.Lines(), dayFile.mid(2));
-            EXPECT_EQ(hintList.Lines(), hintFile);
+        return s;
+    };
+    const auto processorTime = [] {
+        timespec t{};
+        ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+    };
+    const auto measure = [&](Size& s) {
+        Write(QStringLiteral("dx_0001_1202403_tester_PC-TES_05__AB.vld"), s.dayFile);
+        Write(QStringLiteral("dx_0002_3202403_tester_PC-TES_05hwAB.vld"), s.hintFile);
+        Write(QStringLiteral("dx_0003_5202403_tester_PC-TES_dlhwAB.vld"), s.hints);
+        std::vector<StringList> entries(s.times), texts(s.times, StringList(s.descriptions)),
+            hintLists(s.times, StringList(s.hints));
+        const qint64 start = processorTime();
+        for (int i = 0; i < s.times; ++i) {
+            MergeMonthChangeFilesInto(session(), entries[i], &texts[i], 2024, 3);
+            MergeHintChangeFiles(session(), hintLists[i]);
         }
-        return quickest;
+        s.quickest = std::min(s.quickest, processorTime() - start);
+        for (int i = 0; i < s.times; ++i) {
+            EXPECT_EQ(texts[i].Lines(), s.dayFile.mid(2));
+            EXPECT_EQ(hintLists[i].Lines(), s.hintFile);
+        }
     };
     constexpr int kLines = 40000;
-    const qint64 small = merge(kLines / 8), large = merge(kLines);
-    EXPECT_LT(large, 24 * small) << "an eighth of the lines: " << small / 1000
-                                 << " us, all of them: " << large / 1000 << " us";
+    Size eighths = sized(kLines / 8, 8), all = sized(kLines, 1);
+    for (int round = 0; round < 7; ++round) {
+        // Each goes first in every other round.
+        measure(round % 2 ? all : eighths);
+        measure(round % 2 ? eighths : all);
+    }
+    RecordProperty("eighths_us", std::to_string(eighths.quickest / 1000));
+    RecordProperty("all_us", std::to_string(all.quickest / 1000));
+    EXPECT_LT(all.quickest, 5 * eighths.quickest)
+        << "eight merges of an eighth of the lines: " << eighths.quickest / 1000
+        << " us, one of all of them: " << all.quickest / 1000 << " us";
 }

@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "core/shownmonth.h"
 #include "core/viewdate.h"
+#include "planner/canvas.h"
+#include "printing/monthpdf.h"
 #include "printing/printingsession.h"
 #include "recurring/recurringstore.h"
 #include "staff/passwords.h"
@@ -116,27 +120,52 @@ TEST(ExtendedLineNumber, PlaceOfTheFirstBreakOrLengthInCharacters) {
     for (const auto& c : cases) EXPECT_EQ(FirstExtendedLineNumber(c.text), c.number) << c.text.toStdString();
 }
 
-// A first line of three digits keeps its line: the number pushes the text one column on.
-TEST(ExtendedLineNumber, ThreeDigitsKeepTheirLine) {
-    const QString owner = QStringLiteral("05.03. Di u08:00 - 09:00-E Kunde");
-    const QStringList lines = ExtendedDescriptionLines(owner, Text(120, u'x'));
-    ASSERT_FALSE(lines.isEmpty());
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("05.03. Di u08:00e12009:00-E x")))
-        << lines[0].toStdString();
-    int xs = 0;
-    for (const QString& l : lines) xs += l.count(u'x');
-    EXPECT_EQ(xs, 120);
+// "Z01$§Z02$§ … Z40": the 31st line on carries a number of three digits.
+QString FortyLines() {
+    QStringList z;
+    for (int i = 1; i <= 40; ++i) z << QString::asprintf("Z%02i", i);
+    return z.join(QStringLiteral("$§"));
 }
 
-// The list sorts its lines as text: a long first line must still come first.
-TEST(ExtendedLineNumber, ALongFirstLineStillSortsBeforeTheLinesAfterIt) {
+QStringList FortyLineTexts() {
+    return FortyLines().split(QStringLiteral("$§"));
+}
+
+// A number of three digits pushes the rest of its line one column on; the
+// readers find its number and its text all the same.
+TEST(ExtendedLineNumber, ThreeDigitsKeepTheirLine) {
     const QString owner = QStringLiteral("05.03. Di u08:00 - 09:00-E Kunde");
-    for (int length : {80, 99, 120, 200}) {
-        const QStringList lines = ExtendedDescriptionLines(owner, Text(length, u'x'));
-        ASSERT_GE(lines.size(), 2) << length;
+    const QStringList lines = ExtendedDescriptionLines(owner, FortyLines());
+    ASSERT_EQ(lines.size(), 40);
+    EXPECT_EQ(lines[29], QStringLiteral("05.03. Di u08:00e9909:00-E Z30"));
+    EXPECT_EQ(lines[30], QStringLiteral("05.03. Di u08:00e10009:00-E Z31"));
+    const struct {
+        int index, number;
+        QString text;
+    } cases[] = {{0, 3, "Z01"}, {1, 71, "Z02"}, {29, 99, "Z30"}, {30, 100, "Z31"}, {39, 109, "Z40"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ExtendedLineNumber(lines[c.index]), c.number) << c.index;
+        EXPECT_EQ(MonthListText(lines[c.index]), c.text) << c.index;
+    }
+    EXPECT_EQ(MonthListText(owner), QStringLiteral("Kunde"));
+}
+
+// The list orders a description's lines by their numbers: a long first line
+// that wraps must still come first, and the hundredth line after the 99th.
+TEST(ExtendedLineNumber, ALongFirstLineAndTheHundredthLineKeepTheirPlaces) {
+    const QString owner = QStringLiteral("05.03. Di u08:00 - 09:00-E Kunde");
+    for (const QString& text :
+         {Text(80, u'x'), Text(99, u'x'), Text(120, u'x'), Text(200, u'x'), FortyLines()}) {
+        const QStringList lines = ExtendedDescriptionLines(owner, text);
+        ASSERT_GE(lines.size(), 2) << text.size();
         QStringList sorted = lines;
-        sorted.sort(Qt::CaseInsensitive);
-        EXPECT_EQ(sorted, lines) << length << ": " << lines.join('|').toStdString();
+        std::reverse(sorted.begin(), sorted.end());
+        sorted << owner;
+        std::stable_sort(sorted.begin(), sorted.end(), MonthListLess);
+        EXPECT_EQ(sorted, QStringList{owner} + lines) << text.size() << ": " << lines.join('|').toStdString();
+        int xs = 0;
+        for (const QString& l : lines) xs += l.count(u'x');
+        EXPECT_EQ(xs, text.count(u'x'));
     }
 }
 
@@ -262,6 +291,53 @@ TEST_F(MonthPrint, HiddenTextsDropTheirExtendedLines) {
     EXPECT_FALSE(text.contains(QStringLiteral("~Arzt")));
     EXPECT_TRUE(text.contains(QStringLiteral("Halle 7")));
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\b1\\s*/\\s*1\\b")))) << text.toStdString();
+}
+
+// Forty lines of one description read in their order in the list, its
+// picture, its PDF and its printout, with the next appointment after them.
+TEST_F(MonthPrint, ADescriptionOfFortyLinesReadsInItsOrderEverywhere) {
+    session().shownMonth.monthEntries =
+        StringList{QStringLiteral("20240305MA1=E08000900Kunde#E10001100Danach#")};
+    session().shownMonth.monthDescriptions = StringList{
+        QStringLiteral("20240305MA108000900---E=") + FortyLines(),
+        QStringLiteral("20240305MA110001100---E=Halle 7"),
+    };
+    const QStringList lines = Build();
+    const QStringList expected = QStringList{"Kunde"} + FortyLineTexts() + QStringList{"Danach", "Halle 7"};
+    QStringList listed;
+    for (const QString& l : lines)
+        if (l.startsWith(QStringLiteral("05.03. Di"))) listed << MonthListText(l);
+    EXPECT_EQ(listed, expected);
+
+    const QRegularExpression shown(QStringLiteral("^(Z\\d\\d|Kunde|Danach|Halle 7)$"));
+    RecordingBackend picture;
+    Canvas canvas(&picture);
+    ASSERT_TRUE(PaintMonthList(session(), canvas, lines, QStringLiteral("MA1"), 740, 2000));
+    QStringList drawn;
+    for (const DrawOp& op : picture.ops)
+        if (shown.match(op.text).hasMatch()) drawn << op.text;
+    EXPECT_EQ(drawn, expected);
+
+    const QRegularExpression word(QStringLiteral("\\b(Z\\d\\d|Kunde|Danach|Halle 7)\\b"));
+    const auto wordsOf = [&word](const QString& text) {
+        QStringList words;
+        for (auto it = word.globalMatch(text); it.hasNext();) words << it.next().captured(1);
+        return words;
+    };
+    QStringList pdfRows;
+    for (const MonthReportRow& row : MonthReportRows(session(), lines, QStringLiteral("MA1")))
+        if (!row.c_bes.isEmpty()) pdfRows << row.c_bes;
+    EXPECT_EQ(pdfRows, expected);
+    const QString pdf = dataFolder + "liste.pdf";
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(RenderMonthPdf({"VELORIN", "März 2024", "Lager Nord 2", "05.03.2024 10:00", "VELORIN"},
+                              MonthReportRows(session(), lines, QStringLiteral("MA1"))));
+    file.close();
+    EXPECT_EQ(wordsOf(Pdftotext(pdf)), expected);
+
+    int pages = 0;
+    EXPECT_EQ(wordsOf(Pdftotext(PrintToPdf(Printout(lines), &pages))), expected);
 }
 
 TEST_F(MonthOverview, RowCountGivesAWeekLineThreeRows) {

@@ -14,22 +14,53 @@ storage of an earlier list), in order on one page:
 The answer is one JSON object: {"results": [...], "dialogs": [...]}, or
 {"error": TEXT} when the list could not be run; a dialog the page opens is
 recorded and dismissed. Only 127.0.0.1 is ever contacted.
+
+A browser that does not answer in time, or whose connection breaks, is ended;
+when that happened before the list sent a form, a new browser runs the list
+again, once: a machine that other work loads may stall one browser, and a list
+that has only read pages can be read again whole.
 """
 import base64, json, os, shutil, subprocess, sys, tempfile, time, urllib.request
 import websocket
 from testtime import wait_seconds
 
+# How long a plain build waits, on a machine that other work may load many
+# times over (VELORIN_TEST_TIME_FACTOR stretches each): for chromium to open
+# its port; for one call, which may be an evaluation that walks a whole site,
+# seconds when the machine is idle; for a page to be complete.
+START_SECONDS = 60
+CALL_SECONDS = 120
+PAGE_SECONDS = 60
+
+
+class NoAnswer(Exception):
+    """The browser did not answer in time, or its connection broke."""
+
+
+def no_answer(error):
+    return NoAnswer("%s: %s" % (type(error).__name__, error))
+
 
 class Connection:
     def __init__(self, url):
-        self.ws = websocket.create_connection(url, timeout=wait_seconds(30), suppress_origin=True)
+        try:
+            self.ws = websocket.create_connection(url, timeout=wait_seconds(CALL_SECONDS), suppress_origin=True)
+        except (websocket.WebSocketException, OSError) as e:
+            raise no_answer(e) from e
         self.next_id = 0
         self.dialogs = []
+        self.sent_form = False
 
     def close(self):
         self.ws.close()
 
     def call(self, method, **params):
+        try:
+            return self.answer(method, params)
+        except (websocket.WebSocketException, OSError) as e:
+            raise no_answer(e) from e
+
+    def answer(self, method, params):
         self.next_id += 1
         my_id = self.next_id
         self.ws.send(json.dumps({"id": my_id, "method": method, "params": params}))
@@ -50,7 +81,7 @@ class Connection:
         return r.get("result", {}).get("value")
 
     def wait_complete(self, text=""):
-        deadline = time.time() + wait_seconds(20)
+        deadline = time.time() + wait_seconds(PAGE_SECONDS)
         while time.time() < deadline:
             try:
                 state = self.evaluate("[document.readyState, location.href]")
@@ -70,8 +101,9 @@ def run_steps(page, steps):
             results.append(page.wait_complete(step["goto"].split("#")[0]))
         elif "submit" in step:
             page.evaluate("window.__before = 1")
+            page.sent_form = True
             page.evaluate(step["submit"])
-            deadline = time.time() + wait_seconds(20)
+            deadline = time.time() + wait_seconds(PAGE_SECONDS)
             while time.time() < deadline:
                 try:
                     if page.evaluate("window.__before") is None:
@@ -115,13 +147,17 @@ class Browser:
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             port_file = os.path.join(self.profile, "DevToolsActivePort")
-            deadline = time.time() + wait_seconds(30)
+            deadline = time.time() + wait_seconds(START_SECONDS)
             while not (os.path.exists(port_file) and open(port_file).read().strip()):
                 if time.time() > deadline or self.process.poll() is not None:
-                    raise RuntimeError("chromium did not start")
+                    raise NoAnswer("chromium did not start")
                 time.sleep(0.02)
             self.port = open(port_file).read().split()[0]
-            version = json.load(urllib.request.urlopen("http://127.0.0.1:%s/json/version" % self.port))
+            try:
+                version = json.load(urllib.request.urlopen("http://127.0.0.1:%s/json/version" % self.port,
+                                                           timeout=wait_seconds(CALL_SECONDS)))
+            except OSError as e:
+                raise no_answer(e) from e
             self.control = Connection(version["webSocketDebuggerUrl"])
         except Exception:
             self.end()
@@ -155,6 +191,10 @@ class Browser:
         results = run_steps(page.connection, steps)
         return {"results": results, "dialogs": page.connection.dialogs}
 
+    def sent_form(self):
+        """Whether the list running or run last sent a form."""
+        return bool(self.used and self.used.connection and self.used.connection.sent_form)
+
     def tidy_up(self):
         """Closes the page used last and readies the next one while the test
         looks at the answer: a page takes a second or two to come up."""
@@ -176,24 +216,57 @@ class Browser:
         shutil.rmtree(self.profile, ignore_errors=True)
 
 
+class Server:
+    """The browser that serves the lists, started when one is needed."""
+
+    def __init__(self):
+        self.browser = None
+
+    def run(self, steps):
+        """The answer to one list of steps."""
+        for attempt in (1, 2):
+            try:
+                if not self.browser:
+                    self.browser = Browser()
+                return self.browser.run(steps)
+            except NoAnswer as e:
+                sent = self.browser is not None and self.browser.sent_form()
+                self.end()
+                if sent or attempt == 2:
+                    return {"error": "the browser did not answer: %s" % e}
+                print("cdp_browser: the browser did not answer (%s); a new one runs the steps again" % e,
+                      file=sys.stderr, flush=True)
+            except Exception as e:  # the list failed; the browser serves the next one
+                return {"error": "%s: %s" % (type(e).__name__, e)}
+
+    def tidy_up(self):
+        if self.browser:
+            self.browser.tidy_up()
+
+    def end(self):
+        if self.browser:
+            self.browser.end()
+            self.browser = None
+
+
 def main():
-    browser = Browser()
+    server = Server()
     try:
         if len(sys.argv) > 1:
-            print(json.dumps(browser.run(json.load(open(sys.argv[1], encoding="utf-8")))))
+            print(json.dumps(server.run(json.load(open(sys.argv[1], encoding="utf-8")))))
             return
-        browser.tidy_up()
+        try:  # the first list starts the browser when it cannot start here
+            server.browser = Browser()
+            server.tidy_up()
+        except NoAnswer:
+            server.end()
         for line in sys.stdin:
             if not line.strip():
                 continue
-            try:
-                answer = browser.run(json.loads(line))
-            except Exception as e:  # the list failed; the browser serves the next one
-                answer = {"error": "%s: %s" % (type(e).__name__, e)}
-            print(json.dumps(answer), flush=True)
-            browser.tidy_up()
+            print(json.dumps(server.run(json.loads(line))), flush=True)
+            server.tidy_up()
     finally:
-        browser.end()
+        server.end()
 
 
 if __name__ == "__main__":

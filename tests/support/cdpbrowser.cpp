@@ -49,7 +49,9 @@ QJsonObject Browse(const QJsonArray& steps) {
         return {};
     }
     browser->write(QJsonDocument(steps).toJson(QJsonDocument::Compact) + '\n');
-    const QDeadlineTimer deadline(TestWait(120000));
+    // The script answers within its own bounds, a browser that stalls ended
+    // and the list run again in another: this only ends a script that hangs.
+    const QDeadlineTimer deadline(TestWait(360000));
     while (!browser->canReadLine() && browser->state() == QProcess::Running && !deadline.hasExpired())
         browser->waitForReadyRead(int(deadline.remainingTime()));
     if (!browser->canReadLine()) {
