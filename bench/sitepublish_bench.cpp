@@ -6,7 +6,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -19,6 +21,7 @@
 #include "core/viewdate.h"
 #include "planner/plannerstate.h"
 #include "webpublish/sitegeneration.h"
+#include "webpublish/uploadlinks.h"
 #include "webpublish/webdatabase.h"
 #include "webpublish/webpublishsession.h"
 #include "website/sitewriters.h"
@@ -95,6 +98,17 @@ Site& TheSite(Session& session) {
     return s;
 }
 
+// The site with every page, made once for the benchmarks that read it.
+Site& TheWholeSite(Session& session) {
+    Site& s = TheSite(session);
+    if (!QDir(s.period.root + "/dir_2024_01").exists()) {
+        WebUploadState log;
+        int busy = 0;
+        (void)GenerateWholeSite(session, log, busy, s.period);
+    }
+    return s;
+}
+
 void BM_FullRun(benchmark::State& state, Session& session) {
     Site& s = TheSite(session);
     int busy = 0;
@@ -142,12 +156,7 @@ Collection CollectFrom(const SiteContext& period, WebDatabase db) {
 }
 
 void BM_CollectAfterCompleteUpload(benchmark::State& state, Session& session) {
-    Site& s = TheSite(session);
-    if (!QDir(s.period.root + "/dir_2024_01").exists()) {
-        WebUploadState log;
-        int busy = 0;
-        (void)GenerateWholeSite(session, log, busy, s.period);
-    }
+    Site& s = TheWholeSite(session);
     WebDatabase uploaded;
     {
         QStringList lines;
@@ -167,6 +176,54 @@ void BM_CollectAfterCompleteUpload(benchmark::State& state, Session& session) {
     state.counters["files"] = c.counters.knownFiles;
 }
 
+// The link gate of a first upload over the whole site (every file new), the
+// server taking every file (0) or refusing the first of the start folder's
+// pages (1), with transfers that cost nothing: what the gate itself adds.
+void BM_UploadGateOverWholeSite(benchmark::State& state, Session& session) {
+    Site& s = TheWholeSite(session);
+    const QString base = QFileInfo(s.period.root).absolutePath();
+    QStringList list{"ftpserver=", "ftpbenutzer=", "ftppasswort=", "velorindir=" + base};
+    {
+        WebDatabase none;
+        WebDbEntries entries;
+        UploadCounters counters;
+        CollectChangedFiles(s.period.root, "/rararidova", none, list, entries, counters);
+        OrderForUpload(list, none);
+    }
+    QString refused;
+    if (state.range(0) == 1)
+        for (const QString& line : list)
+            if (line.startsWith("dat=/rararidova/x") && line.endsWith(".html")) {
+                refused = line.mid(4);
+                break;
+            }
+    int sent = 0, failedLines = 0;
+    for (auto _ : state) {
+        sent = 0;
+        UploadLinkGate gate(base, list, {}, [](const QString&) { return std::optional<QStringList>(); });
+        const GatedUploader uploader{[&](const QString&, const QString& path) { return path != refused; },
+                                     [](const QString&) { return true; }, [](const QString&) {}};
+        QStringList failed, later;
+        const auto send = [&](const QString& line, UploadLinkGate::Step step) {
+            if (SendThroughGate(gate, step, base, line, uploader, failed) == GatedSend::Sent) ++sent;
+        };
+        for (const QString& line : list) {
+            if (line.startsWith("dir=")) gate.FolderEntered(line.mid(4), true);
+            if (!line.startsWith("dat=")) continue;
+            const UploadLinkGate::Step step = gate.Before(line.mid(4));
+            if (step == UploadLinkGate::Step::Later)
+                later << line;
+            else
+                send(line, step);
+        }
+        for (const QString& line : later) send(line, gate.Before(line.mid(4), true));
+        failedLines = int(failed.size());
+    }
+    state.counters["files"] = double(list.filter(QRegularExpression("^dat=")).size());
+    state.counters["sent"] = sent;
+    state.counters["failedLines"] = failedLines;
+}
+
 }  // namespace
 
 void RegisterBenchmarks(Session& session) {
@@ -177,6 +234,11 @@ void RegisterBenchmarks(Session& session) {
         ->Iterations(5);
     RegisterOnSession("BM_CollectAfterCompleteUpload", BM_CollectAfterCompleteUpload, session)
         ->Unit(benchmark::kMillisecond);
+    RegisterOnSession("BM_UploadGateOverWholeSite", BM_UploadGateOverWholeSite, session)
+        ->Unit(benchmark::kMillisecond)
+        ->Arg(0)
+        ->Arg(1)
+        ->Iterations(3);
 }
 
 int main(int argc, char** argv) {

@@ -99,7 +99,10 @@ void TFtpUploadThread::SyncLog(const QString& message, LogStyle style) {
 }
 
 void TFtpUploadThread::SyncShowFailedUploads() {
-    Sync([this] { state_.failedUploads = FailedUploads; });
+    Sync([this] {
+        state_.failedUploads = FailedUploads;
+        state_.pending.foldersThere = foldersThere_;
+    });
 }
 
 void TFtpUploadThread::SyncFinishUpload() {
@@ -256,6 +259,7 @@ void TFtpUploadThread::FtpThreadUploadFiles() {
                 return;  // the run passes this line and the rest on
             }
             gate.FolderEntered(value, made == 2);
+            foldersThere_.insert(value);
             SyncLogLine((made == 2 ? QStringLiteral("  Remote-Ordner %1 wurde erstellt")
                                    : QStringLiteral("  Remote-Ordner %1 war vorhanden"))
                             .arg(value));

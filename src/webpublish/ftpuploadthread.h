@@ -64,9 +64,10 @@ class TFtpUploadThread : public QThread {
 
     QStringList JobList;
     QStringList FailedUploads;
-    int position_ = 0;        // the first line of JobList the file step has not finished
-    QStringList later_;       // the "dat=" lines the file step sends after the list, not sent yet
-    QSet<QString> recorded_;  // the files the web database held as sent when the run began
+    int position_ = 0;            // the first line of JobList the file step has not finished
+    QStringList later_;           // the "dat=" lines the file step sends after the list, not sent yet
+    QSet<QString> recorded_;      // the files the web database held as sent when the run began
+    QSet<QString> foldersThere_;  // the folders of "dir=" lines found or made
     bool connectionOpen_ = false;
     WebUploadState& state_;
     TransferBounds bounds_;

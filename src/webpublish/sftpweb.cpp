@@ -292,6 +292,7 @@ void TSshSftpForm::SftpUploadWeb() {
                 break;
             }
             gate.FolderEntered(value, made == FolderEnsured::Created);
+            web_.pending.foldersThere.insert(value);
             Log((made == FolderEnsured::Created ? QStringLiteral("  Remote-Ordner %1 wurde erstellt")
                                                 : QStringLiteral("  Remote-Ordner %1 war vorhanden"))
                     .arg(value));

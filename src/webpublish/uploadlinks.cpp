@@ -31,17 +31,50 @@ QString LinkTarget(QString value) {
 }  // namespace
 
 QStringList PageLinks(const QString& pagePath, const QByteArray& bytes) {
-    static const QRegularExpression link(QStringLiteral("\\b(?:href|src)\\s*=\\s*([\"'])(.*?)\\1"),
-                                         QRegularExpression::CaseInsensitiveOption);
+    // A form's action posts to its receiver and a receiver's header sends the
+    // browser on: both lead a visitor as far as a link does.
+    static const QRegularExpression attribute(
+        QStringLiteral("\\b(?:href|src|action|formaction)\\s*=\\s*([\"'])(.*?)\\1"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression redirect(
+        QStringLiteral("\\bheader\\s*\\(\\s*([\"'])\\s*Location\\s*:\\s*(.*?)\\s*\\1"),
+        QRegularExpression::CaseInsensitiveOption);
     const QString folder = FolderOf(pagePath);
+    const QString text = QString::fromUtf8(bytes);
     QStringList out;
-    for (QRegularExpressionMatchIterator m = link.globalMatch(QString::fromUtf8(bytes)); m.hasNext();) {
-        const QString target = LinkTarget(m.next().captured(2));
-        if (target.isEmpty() || target.contains(u':') || target.contains(u'$')) continue;
-        const QString path = QDir::cleanPath(target.startsWith(u'/') ? target : folder + u'/' + target);
-        if (!out.contains(path)) out << path;
-    }
+    QSet<QString> seen;
+    for (const QRegularExpression* kind : {&attribute, &redirect})
+        for (QRegularExpressionMatchIterator m = kind->globalMatch(text); m.hasNext();) {
+            const QString target = LinkTarget(m.next().captured(2));
+            if (target.isEmpty() || target.contains(u':') || target.contains(u'$')) continue;
+            const QString path = QDir::cleanPath(target.startsWith(u'/') ? target : folder + u'/' + target);
+            if (!seen.contains(path)) {
+                seen.insert(path);
+                out << path;
+            }
+        }
     return out;
+}
+
+void OrderByLinks(QStringList& datLines, const QString& base) {
+    QHash<QString, QString> lineOf;
+    for (const QString& line : datLines) lineOf.insert(line.mid(4), line);
+    QStringList ordered;
+    QSet<QString> seen;
+    // Depth first, each file after what it leads to; a page met again on the way is a circle, left as met.
+    std::function<void(const QString&)> place = [&](const QString& path) {
+        if (seen.contains(path)) return;
+        seen.insert(path);
+        if (IsPage(path)) {
+            QFile page(LocalUploadPath(base, path));
+            if (page.open(QIODevice::ReadOnly))
+                for (const QString& target : PageLinks(path, page.readAll()))
+                    if (lineOf.contains(target)) place(target);
+        }
+        ordered << lineOf.value(path);
+    };
+    for (const QString& line : datLines) place(line.mid(4));
+    datLines = ordered;
 }
 
 UploadLinkGate::UploadLinkGate(const QString& base, const QStringList& uploadList, QSet<QString> recorded,
@@ -53,6 +86,20 @@ UploadLinkGate::UploadLinkGate(const QString& base, const QStringList& uploadLis
         const QString path = line.mid(4);
         state_.insert(path, State::Pending);
         if (!recorded_.contains(NameOf(path))) unrecordedFolders_.insert(FolderOf(path));
+    }
+    // The whole run's links are known before anything is sent, so that a
+    // refusal holds back every page leading to it before it is sent.
+    for (auto it = state_.cbegin(); it != state_.cend(); ++it) {
+        const QString& path = it.key();
+        if (!IsPage(path)) continue;
+        QStringList& targets = targets_[path];
+        QFile page(LocalUploadPath(base_, path));
+        if (page.open(QIODevice::ReadOnly))
+            for (const QString& target : PageLinks(path, page.readAll()))
+                if (target != path && state_.contains(target)) {
+                    targets << target;
+                    referrers_[target] << path;
+                }
     }
 }
 
@@ -98,29 +145,20 @@ UploadLinkGate::Step UploadLinkGate::Before(const QString& path, bool last) {
     // What the folder held is read before the run puts the first file into it.
     if (unrecordedFolders_.contains(folder) && !foldersAhead_.contains(folder)) (void)Listing(folder);
     if (!IsPage(path)) return Step::Send;
-    auto known = targets_.find(path);
-    if (known == targets_.end()) {
-        QStringList targets;
-        QFile page(LocalUploadPath(base_, path));
-        if (page.open(QIODevice::ReadOnly))
-            for (const QString& target : PageLinks(path, page.readAll()))
-                if (target != path && state_.contains(target)) {
-                    targets << target;
-                    referrers_[target] << path;
-                }
-        known = targets_.insert(path, targets);
-    }
-    bool waits = false;
-    for (const QString& target : *known) {
+    if (missing_.contains(path)) return Step::Hold;
+    bool leadsToNew = false;
+    for (const QString& target : targets_.value(path)) {
         if (!IsNew(target)) continue;
-        const State state = state_.value(target);
-        if (state == State::Failed || (last && state == State::Pending)) {
+        if (last && state_.value(target) == State::Pending) {
             missing_.insert(path, target);
             return Step::Hold;
         }
-        waits = waits || state == State::Pending;
+        leadsToNew = true;
     }
-    return waits && !IsNew(path) && !last ? Step::Later : Step::Send;
+    // A page the server holds goes up once every new file was tried: only
+    // then is it known that nothing it leads to, through new pages however
+    // far, stays missing. New pages may go ahead, as no visitor reaches them.
+    return leadsToNew && !last && !IsNew(path) ? Step::Later : Step::Send;
 }
 
 void UploadLinkGate::Sent(const QString& path) {
@@ -128,18 +166,20 @@ void UploadLinkGate::Sent(const QString& path) {
 }
 
 QStringList UploadLinkGate::Failed(const QString& path) {
-    QStringList takenBack, failed{path};
+    QStringList takenBack, missing{path};
     state_.insert(path, State::Failed);
-    while (!failed.isEmpty()) {
-        const QString file = failed.takeFirst();
+    while (!missing.isEmpty()) {
+        const QString file = missing.takeFirst();
         // The server keeps the former version of a file it held: the pages leading to it stay whole.
         if (!IsNew(file)) continue;
         for (const QString& page : referrers_.value(file)) {
-            if (state_.value(page) != State::Sent || !IsNew(page)) continue;
-            state_.insert(page, State::Failed);
+            if (missing_.contains(page) || state_.value(page) == State::Failed) continue;
             missing_.insert(page, file);
-            takenBack << page;
-            failed << page;
+            // A page the server held keeps its former version there, which leads to nothing missing.
+            if (!IsNew(page)) continue;
+            if (state_.value(page) == State::Sent) takenBack << page;
+            state_.insert(page, State::Failed);
+            missing << page;
         }
     }
     return takenBack;

@@ -1,13 +1,15 @@
 #pragma once
 // Which pages of an upload run may go up while the server refuses files. A
 // file the server lacked before the run is new. No page reaches the server
-// while a new file it links to is missing there: a page the server holds in
-// a former version waits until every new file it links to was tried, and a
-// page whose new link target failed or stays back stays back with it, so
-// that the server keeps its former complete version and the page goes with
-// the next upload. New pages may go ahead of the new files they link to
-// (they link to one another, and no page a visitor reaches leads to them
-// yet); should such a file fail after all, they are taken off the server.
+// while a file it leads to is missing there, directly or through new pages
+// of the run: a page the server holds in a former version waits until every
+// new file was tried, and stays back (the server keeping its former
+// version) when one it leads to failed or stays back; it goes with the next
+// upload. New pages may go ahead of the new files they link to (they link to
+// one another, and no page a visitor reaches leads to them yet); the run's
+// links are read before anything is sent, so that a refused file holds back
+// every page still to come that leads to it, and only new pages sent ahead
+// of it are taken off the server again.
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -36,10 +38,12 @@ class UploadLinkGate {
     // never Later.
     [[nodiscard]] Step Before(const QString& path, bool last = false);
     void Sent(const QString& path);
-    // The file failed or stays back: the pages sent before that lead to it
-    // now, to be taken off the server again, each then failed as well.
+    // The file failed or stays back: every page of the run leading to it
+    // through new pages now stays back; those of them sent ahead are returned,
+    // to be taken off the server again.
     [[nodiscard]] QStringList Failed(const QString& path);
-    // The missing file a page that stays back links to.
+    // The missing file a page that stays back links to (itself missing, or
+    // held back for what it leads to).
     [[nodiscard]] QString MissingTarget(const QString& page) const { return missing_.value(page); }
 
   private:
@@ -61,10 +65,16 @@ class UploadLinkGate {
     QHash<QString, QString> missing_;
 };
 
-// The files of the site a page links to (href and src), as remote paths
-// resolved from the page's folder; links to other sites, mail addresses,
-// scripts and anchors are left out.
+// The files of the site a page leads a visitor to (href, src, a form's
+// action, a receiver's "Location" header), as remote paths resolved from
+// the page's folder; links to other sites, mail addresses, scripts and
+// anchors are left out.
 [[nodiscard]] QStringList PageLinks(const QString& pagePath, const QByteArray& bytes);
+
+// Puts the "dat=" lines so that each page comes after the files of the lines
+// it leads to, as far as pages leading to one another allow; the others keep
+// their order. base is the local folder above the site.
+void OrderByLinks(QStringList& datLines, const QString& base);
 
 // The uploader's side of a run through the gate.
 struct GatedUploader {

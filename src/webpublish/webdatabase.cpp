@@ -18,6 +18,7 @@
 #include "core/lockfiles.h"
 #include "core/textcut.h"
 #include "platform/clock.h"
+#include "webpublish/uploadlinks.h"
 #include "webpublish/webpublishsession.h"
 #include "website/onlineentryphp.h"
 #include "website/onlineentrysite.h"
@@ -246,6 +247,7 @@ void OrderForUpload(QStringList& uploadLines, const WebDatabase& sent) {
     };
     std::stable_sort(folderOrder.begin(), folderOrder.end(),
                      [&](const QString& a, const QString& b) { return folderRank(a) < folderRank(b); });
+    const QString base = UploadListValue(head, QStringLiteral("velorindir"));
     QStringList ordered = head;
     for (const QString& folder : folderOrder) {
         if (folderLines.contains(folder)) ordered << folderLines.value(folder);
@@ -253,7 +255,13 @@ void OrderForUpload(QStringList& uploadLines, const WebDatabase& sent) {
         std::stable_sort(files.begin(), files.end(), [&fileRank](const QString& a, const QString& b) {
             return fileRank(a) < fileRank(b);
         });
-        ordered << files;
+        // Among the receivers, one that another sends on to or posts to goes
+        // first: a refused one then holds the others back before they are sent.
+        const auto pages = std::find_if(files.begin(), files.end(),
+                                        [&fileRank](const QString& line) { return fileRank(line) > 0; });
+        QStringList first(files.begin(), pages);
+        OrderByLinks(first, base);
+        ordered << first << QStringList(pages, files.end());
     }
     uploadLines = ordered;
 }
@@ -358,9 +366,15 @@ bool RecordFinishedUpload(WebPublishLayer& session, WebUploadState& state, const
     WebDbEntries entries = run.entries;
     entries.append({QStringLiteral("lastupdateftp"), WebStampText()});
     int failedFolders = 0, failedFiles = 0;
+    QSet<QString> runFolders;
+    for (const QString& line : uploadList)
+        if (line.startsWith(QLatin1String("dir="))) runFolders.insert(line.mid(4));
     for (const QString& line : state.failedUploads) {
         QString key;
         if (line.startsWith(QLatin1String("dir="))) {
+            // Only a folder of the run that it did not find or make failed: the
+            // others are named for the files in them, and the server holds them.
+            if (!runFolders.contains(line.mid(4)) || run.foldersThere.contains(line.mid(4))) continue;
             ++failedFolders;
             key = MidCharacters(line, 4, 346);
         } else if (line.startsWith(QLatin1String("dat="))) {

@@ -49,7 +49,8 @@ void CollectChangedFiles(const QString& localFolder, const QString& remoteFolder
 // a visitor can reach linking to a file the server lacks: the new month
 // folders, the start folder's new files, the folders the server holds, the
 // start folder's other pages with the start page last; in each folder the
-// files that are no pages, the new pages, the pages the server holds. New
+// files that are no pages (a receiver after those it leads to), the new
+// pages, the pages the server holds. New
 // pages link to one another (a day to the next, a month's pages to its
 // navigation pages and back), so until all of them are there only they may
 // lack what they link to, and no page the server held before leads to them.

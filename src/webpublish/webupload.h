@@ -56,6 +56,10 @@ struct PendingUpload {
     QDateTime startTime;
     WebTransferKind kind = WebTransferKind::Ftp;
     QSet<QString> recorded;  // the files the web database held as sent before the collection
+    // The folders of the run's "dir=" lines it found on the server or made
+    // there: a failure line naming one (beside a file that failed) is no
+    // folder that failed.
+    QSet<QString> foldersThere;
 };
 
 struct WebUploadState {

@@ -2,6 +2,8 @@
 // as a checker and a browser read it, and the web window's buttons reaching
 // their operations.
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -675,17 +677,22 @@ TEST_F(WholeSite, AChangedPinRewritesAndUploadsOnlyTheFilesWhoseBytesChanged) {
 
 namespace {
 // The links of page (below folder) to files of the site, as the page's
-// folder resolves them, each with the path it names. Links to another site,
-// a mail address or a script are no files of it.
+// folder resolves them, each with the path it names: where a visitor goes by
+// a link or picture, by sending a form, or sent on by a receiver's header.
+// Links to another site, a mail address or a script are no files of it.
 QList<std::pair<QString, QString>> SiteLinksOf(const QString& folder, const QString& page) {
-    static const QRegularExpression link(QStringLiteral("\\b(?:href|src)\\s*=\\s*[\"']([^\"']*)[\"']"),
-                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression link(
+        QStringLiteral("\\b(?:href|src|action)\\s*=\\s*[\"']([^\"']*)[\"']|"
+                       "\\bheader\\s*\\(\\s*[\"']Location:\\s*([^\"']*)[\"']"),
+        QRegularExpression::CaseInsensitiveOption);
     QList<std::pair<QString, QString>> out;
     QFile file(page);
     if (!file.open(QIODevice::ReadOnly)) return out;
     const QString text = QString::fromUtf8(file.readAll());
     for (QRegularExpressionMatchIterator m = link.globalMatch(text); m.hasNext();) {
-        const QString target = m.next().captured(1).section(u'#', 0, 0).section(u'?', 0, 0);
+        const QRegularExpressionMatch found = m.next();
+        const QString named = found.captured(1) + found.captured(2);
+        const QString target = named.section(u'#', 0, 0).section(u'?', 0, 0);
         if (target.isEmpty() || target.contains(u':') || target.contains(u'$')) continue;
         const QString path =
             target.startsWith(u'/') ? folder + target : QFileInfo(page).absolutePath() + u'/' + target;
@@ -694,11 +701,11 @@ QList<std::pair<QString, QString>> SiteLinksOf(const QString& folder, const QStr
     return out;
 }
 
-// The links of the pages below folder that lead to no file: each href and
-// src of every page (hidden folders aside).
+// The links of the pages and receivers below folder that lead to no file:
+// each reference of every one (hidden folders aside).
 QStringList BrokenLinks(const QString& folder) {
     QStringList broken;
-    QDirIterator it(folder, {"*.html"}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(folder, {"*.html", "*.php"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString page = it.next();
         if (page.mid(folder.size()).contains("/.")) continue;
@@ -726,7 +733,7 @@ QStringList BrokenLinksReachedFrom(const QString& folder, const QStringList& fro
         for (const auto& [target, path] : SiteLinksOf(folder, page)) {
             if (!QFileInfo(path).isFile())
                 broken << page.mid(folder.size() + 1) + " -> " + target;
-            else if (path.endsWith(".html"))
+            else if (path.endsWith(".html") || path.endsWith(".php"))
                 queue << path;
         }
     }
@@ -823,6 +830,11 @@ class StoppedSiteRuns : public WholeSite {
                                         CurrentSite(WebPublishContextOf(session())));
             },
             temporary);
+    }
+    // The employee list saved, as the program holds it once it read the file again.
+    void UseEmployees(const QStringList& keys) {
+        WriteDataFile("dvma3.vld", keys);
+        session().employeeLists.allEmployees = session().employeeLists.shownEmployees = StringList(keys);
     }
     // The server's lines are read after each press, so that it never waits for the test.
     void press(QPushButton* button) {
@@ -944,19 +956,39 @@ class StoppedSiteRuns : public WholeSite {
         usleep(offsetMs * 1000);
         return h;
     }
-    // The server accepts every file again: the next upload of changes sends
-    // what stayed back, and the server holds a fresh site.
-    void SendWhatStayedBack(const QString& remote) {
-        session().webPublish.webSettings.ftpUser = QStringLiteral("planer");
+    // The server accepts every file again (from user): the next upload of
+    // changes sends what stayed back, and the server holds a fresh site.
+    void SendWhatStayedBack(const QString& remote, const QString& user = QStringLiteral("planer")) {
+        session().webPublish.webSettings.ftpUser = user;
         web().log.clear();
         press(Form().NeuUploadBtn);
         EXPECT_TRUE(RedLines().isEmpty()) << LogTexts().join('\n').toStdString();
+        // The folders the refusing upload found or made are still recorded as there.
+        EXPECT_TRUE(LogTexts().contains("\t\t 0 Web-Ordner wurde(n) neu erstellt"))
+            << LogTexts().join('\n').toStdString();
         ExpectServerHoldsAFreshSite(remote);
+    }
+    // An upload by button to a server refusing the file refused (below the
+    // site), checked as below and by also; then the upload of changes to the
+    // server accepting every file.
+    void UploadRefusingAndThenAccepting(
+        const QTemporaryDir& server, const QString& refused, const QMap<QString, QByteArray>& before,
+        QPushButton* button = nullptr, const std::function<void()>& also = [] {}) {
+        const QString remote = server.path() + "/rararidova";
+        WriteRawFile(server.path() + "/stor_refuse.txt", QFileInfo(refused).fileName().toUtf8());
+        session().webPublish.webSettings.ftpUser = QStringLiteral("teils");
+        web().log.clear();
+        press(button ? button : Form().NeuUploadBtn);
+        also();
+        ExpectRefusedFileHeldBackWithThePagesLeadingToIt(remote, refused, before);
+
+        SendWhatStayedBack(remote);
     }
     // After an upload the server refused the file refused of: no page on the
     // server links to a file it lacks, the red lines name exactly the files
     // the server lacks or holds otherwise (the refused one and the pages that
-    // lead to it), and those the server held keep their former bytes.
+    // lead to it), and those the server held keep their former bytes. The
+    // summary counts those files, and no folder: each was found or made.
     void ExpectRefusedFileHeldBackWithThePagesLeadingToIt(const QString& remote, const QString& refused,
                                                           const QMap<QString, QByteArray>& before) {
         EXPECT_TRUE(BrokenLinks(remote).isEmpty()) << BrokenLinks(remote).join('\n').toStdString();
@@ -971,6 +1003,10 @@ class StoppedSiteRuns : public WholeSite {
         for (auto it = local.cbegin(); it != local.cend(); ++it)
             if (sent.value(it.key()) != it.value()) unsent << it.key();
         EXPECT_EQ(told, unsent) << LogTexts().join('\n').toStdString();
+        EXPECT_TRUE(RedLines().contains(
+            QStringLiteral("    %1 Dateien konnten nicht hochgeladen werden").arg(unsent.size())))
+            << LogTexts().join('\n').toStdString();
+        EXPECT_EQ(RedLines().filter("Remote-Ordner"), QStringList());
         EXPECT_TRUE(unsent.contains(refused));
         EXPECT_GT(unsent.size(), 1) << "no page leads to the refused file";
         for (const QString& page : unsent)
@@ -1484,13 +1520,7 @@ TEST_F(StoppedSiteRuns, AFileTheServerRefusesHoldsBackThePagesLeadingToIt) {
         UsePeriod(0, 2);
         press(Form().ZeitraumAenderungBtn);
         ASSERT_TRUE(QFile::exists(root + u'/' + refused));
-        WriteRawFile(server.path() + "/stor_refuse.txt", QFileInfo(refused).fileName().toUtf8());
-        session().webPublish.webSettings.ftpUser = QStringLiteral("teils");
-        web().log.clear();
-        press(Form().NeuUploadBtn);
-        ExpectRefusedFileHeldBackWithThePagesLeadingToIt(remote, refused, before);
-
-        SendWhatStayedBack(remote);
+        UploadRefusingAndThenAccepting(server, refused, before);
     }
 }
 
@@ -1592,4 +1622,116 @@ TEST_F(StoppedSiteRuns, APageRewrittenWithinTheRecordedSecondReachesTheServer) {
         press(Form().NeuUploadBtn);
         EXPECT_EQ(ReadRawFile(remote + u'/' + page), bytes);
     }
+}
+
+namespace {
+// Meier has an appointment in March: his choice page sends a form.
+class SiteWithAnAppointment : public StoppedSiteRuns {
+  protected:
+    void WriteFolderData() override { WriteDataFile("dv202403.vld", {"20240315Meier=I09001000Besuch#"}); }
+};
+}  // namespace
+
+// The first upload of a site meets a server that refuses one receiver: the
+// one every entry form posts to, the one the choice pages post to, the one
+// the latter sends the browser on to. No page or receiver on the server
+// leads by link, form or redirect to a file the server lacks (a visitor's
+// appointment would be lost), what stayed back is named in red, and the next
+// upload sends it.
+TEST_F(SiteWithAnAppointment, ARefusedReceiverHoldsBackThePagesWhoseFormsOrRedirectsLeadToIt) {
+    press(Form().AllesErstellenBtn);
+    ASSERT_TRUE(
+        Text("dir_2024_03/x2024_03_monatue_Meier_kt.html").contains("action=\"../termin_chgdel.php\""));
+    const struct {
+        const char* refused;
+        const char* leading;  // a page or receiver leading to it by form or redirect
+    } cases[] = {{"termin_senden.php", "termin_erfassen.html"},
+                 {"termin_chgdel.php", "dir_2024_03/x2024_03_monatue_Meier_kt.html"},
+                 {"termin_aendern.php", "termin_chgdel.php"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refused);
+        ASSERT_TRUE(QFile::exists(root + u'/' + c.leading));
+        QTemporaryDir server;
+        PeerProcess ftp;
+        const QString remote = server.path() + "/rararidova";
+        UseFtpServer(ftp, server);
+        {
+            const MessageRecorder answers;  // "Ja": the new server holds nothing the database names
+            press(Form().WebDbResetBtn);
+        }
+        press(Form().RemoteVerbindungTestenBtn);
+        UploadRefusingAndThenAccepting(server, c.refused, {}, Form().AllesUploadBtn, [&] {
+            EXPECT_FALSE(QFile::exists(remote + u'/' + c.leading));
+            EXPECT_TRUE(QFile::exists(remote + "/dir_2024_03/x2024_03_15_tague_am1.jpg"))
+                << "nothing went up";
+        });
+    }
+}
+
+// March to May are on the server; an employee is added and a whole run
+// writes its pages; the server refuses its May month page or its May
+// picture. Neither the new pages of March and April nor the pages the server
+// held that would lead to them stay on the server, so that no page there
+// leads to a file it lacks; the next upload sends them.
+TEST_F(StoppedSiteRuns, ANewEmployeeWithARefusedFileLeavesNoBrokenLink) {
+    for (const char* refused :
+         {"dir_2024_05/x2024_05_monatue_Neumann.html", "dir_2024_05/x2024_05_monatue_Neumann.jpg"}) {
+        SCOPED_TRACE(refused);
+        UseEmployees(Employees());
+        UsePeriod(0, 2);
+        QTemporaryDir server;
+        PeerProcess ftp;
+        SendAWholeSite(ftp, server);
+        const QMap<QString, QByteArray> before = SiteFilesBelow(server.path() + "/rararidova");
+
+        UseEmployees(Employees() << "Neumann");
+        press(Form().AllesErstellenBtn);
+        ASSERT_TRUE(QFile::exists(root + u'/' + refused));
+        UploadRefusingAndThenAccepting(server, refused, before);
+    }
+}
+
+// The same over SFTP: the server holds May's folder as one the user may
+// write no new file into, so that every new file of May is refused. The pages
+// of March and April leading to them stay back, and the next upload, the
+// folder open again, sends them.
+TEST_F(StoppedSiteRuns, ANewEmployeesRefusedFilesOverSftpLeaveNoBrokenLink) {
+    if (geteuid() != 0 || !QFile::exists("/usr/sbin/sshd"))
+        GTEST_SKIP() << "sshd with a test user needs root";
+    QTemporaryDir server;
+    PeerProcess sshd;
+    const QString user = "velorinsite";
+    ASSERT_TRUE(sshd.StartScript("sftp_server.py", {server.path(), "ed25519", "0", user}))
+        << sshd.error().toStdString();
+    const QString remote = server.path() + "/home/rararidova";
+    WebSettingsState& w = session().webPublish.webSettings;
+    w.ftpServer = QStringLiteral("127.0.0.1:%1").arg(sshd.port());
+    w.ftpUser = user;
+    SetWebPassword(w, QStringLiteral("Geheim9"));
+    w.transferKind = 1;
+    UsePeriod(0, 2);
+    {
+        const MessageRecorder answers;  // "Ja" to the reset and to the server's new key
+        press(Form().WebDbResetBtn);
+        press(Form().AllesErstellenBtn);
+        press(Form().AllesUploadBtn);
+    }
+    ASSERT_EQ(FilesDiffer(SiteFilesBelow(root).keys(), SiteFilesBelow(remote).keys()), "");
+    const QMap<QString, QByteArray> before = SiteFilesBelow(remote);
+
+    const QByteArray may = (remote + "/dir_2024_05").toUtf8();
+    struct stat owner {};
+    ASSERT_EQ(stat(may.constData(), &owner), 0);
+    ASSERT_EQ(chown(may.constData(), 0, 0), 0);
+    ASSERT_EQ(chmod(may.constData(), 0755), 0);
+    UseEmployees(Employees() << "Neumann");
+    press(Form().AllesErstellenBtn);
+    web().log.clear();
+    press(Form().NeuUploadBtn);
+    ExpectRefusedFileHeldBackWithThePagesLeadingToIt(remote, "dir_2024_05/x2024_05_monatue_Neumann.html",
+                                                     before);
+    EXPECT_EQ(SiteFilesBelow(remote).keys().filter(QRegularExpression("Neumann\\.html$")), QStringList());
+
+    ASSERT_EQ(chown(may.constData(), owner.st_uid, owner.st_gid), 0);
+    SendWhatStayedBack(remote, user);
 }
