@@ -9,12 +9,14 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cerrno>
+#include <optional>
 #include <vector>
 
 #include "core/catalogue.h"
 #include "core/coresession.h"
 #include "core/filestore.h"
 #include "core/shareclock.h"
+#include "platform/noreplacemove.h"
 #include "platform/wholefile.h"
 
 const QString kBackupLockName = QStringLiteral("~dvbackup.vld");
@@ -82,6 +84,9 @@ constexpr LockFileKind kLockFiles[] = {
     {"~dvurlaub.vld"},
     // The restore locks every data file it replaces by its own name.
     {"~*.vld"},
+    // A lock's draft ("<lock>.neu-<run>"), left by a run stopped before the
+    // lock took its name; the run that ends it removes it.
+    {"~*.neu-[0-9a-f]*"},
     // The whole-file writer's temporary files ("<file>.~<hex>"), left by a
     // writer that was stopped before its rename.
     {"*.~[0-9a-f]*", LockAging::Seconds, kWholeFileTemporaryStaleSeconds},
@@ -251,26 +256,76 @@ LedgerLockRelease ReleaseLedgerLock(const QString& folder, const LockFileIdentit
     return QFileInfo::exists(path) ? LedgerLockRelease::Stays : LedgerLockRelease::Gone;
 }
 
+QString LockDraftSuffix(const QString& runKey) {
+    return QStringLiteral(".neu-") + runKey;
+}
+
+namespace {
+
+std::function<void(const QString&)>& LockMadeHook() {
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+MarkerFile Made(const QString& path, int fd, int* keptOpen) {
+    if (keptOpen)
+        *keptOpen = fd;
+    else
+        ::close(fd);
+    if (LockMadeHook()) LockMadeHook()(path);
+    return MarkerFile::Created;
+}
+
+int CreateExclusive(const QByteArray& name) {
+    int fd;
+    do fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Made under the ledger's draft name, noted, then moved to its name only
+// while that is free. nullopt: no draft could be made.
+std::optional<MarkerFile> CreateThroughDraft(const QString& path, const QString& draft, LockLedger& ledger,
+                                             int* keptOpen) {
+    struct stat st {};
+    // Taken at this moment: no draft, no note.
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0) return MarkerFile::Held;
+    const QByteArray draftName = QFile::encodeName(draft);
+    int fd = CreateExclusive(draftName);
+    if (fd < 0 && errno == EEXIST && ::unlink(draftName.constData()) == 0) fd = CreateExclusive(draftName);
+    if (fd < 0) return std::nullopt;
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        ::unlink(draftName.constData());
+        return std::nullopt;
+    }
+    ledger.LockTaken(path, IdentityOf(QFileInfo(path).fileName(), st));
+    const NoReplaceMove moved = MoveWithoutReplacing(draft, path);
+    if (moved == NoReplaceMove::Moved) return Made(path, fd, keptOpen);
+    ::close(fd);
+    ::unlink(draftName.constData());
+    return moved == NoReplaceMove::NameTaken ? MarkerFile::Held : MarkerFile::Failed;
+}
+
+}  // namespace
+
+void SetLockMadeHook(std::function<void(const QString& path)> hook) {
+    LockMadeHook() = std::move(hook);
+}
+
 MarkerFile CreateMarkerFile(const QString& path, int* keptOpen) {
-    const QByteArray name = QFile::encodeName(path);
+    LockLedger* ledger = ThreadLedger();
+    if (const QString draft = ledger ? ledger->DraftPath(path) : QString(); !draft.isEmpty())
+        if (const std::optional<MarkerFile> made = CreateThroughDraft(path, draft, *ledger, keptOpen))
+            return *made;
     // Test and creation in one step: of two workstations only one can succeed.
     // The reason of a refusal is taken from the creation itself: a test of
     // existence afterwards would call a lock given back meanwhile a failure.
-    for (;;) {
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            struct stat st {};
-            if (LockLedger* ledger = ThreadLedger(); ledger && ::fstat(fd, &st) == 0)
-                ledger->LockTaken(path, IdentityOf(QFileInfo(path).fileName(), st));
-            if (keptOpen)
-                *keptOpen = fd;
-            else
-                ::close(fd);
-            return MarkerFile::Created;
-        }
-        if (errno == EINTR) continue;
-        return errno == EEXIST ? MarkerFile::Held : MarkerFile::Failed;
-    }
+    const int fd = CreateExclusive(QFile::encodeName(path));
+    if (fd < 0) return errno == EEXIST ? MarkerFile::Held : MarkerFile::Failed;
+    struct stat st {};
+    if (ledger && ::fstat(fd, &st) == 0) ledger->LockTaken(path, IdentityOf(QFileInfo(path).fileName(), st));
+    return Made(path, fd, keptOpen);
 }
 
 Refusal TakeLock(CoreSession& session, const QString& lockName) {

@@ -3,6 +3,7 @@
 // being written. Created exclusively, so two workstations never both hold one.
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -79,11 +80,27 @@ LockFileIdentity LockFileIdentityOf(const QString& path);
 // A run that others may have to end when it stops (the online intake) keeps
 // the locks it takes where they can read them, so that whoever ends it gives
 // back exactly those, whatever their age.
+// A lock it names is made first under its draft name and noted there, and
+// only then takes its own name in one step: a run stopped at any moment has
+// noted every lock it made, and whoever ends it recognises each by its identity.
 class LockLedger {
   public:
     virtual ~LockLedger() = default;
+    // Before the lock at path takes its name (from a draft), or after it was
+    // made at its name where there is no draft.
     virtual void LockTaken(const QString& path, const LockFileIdentity& lock) = 0;
+    // The name a lock at path is made under before it takes its own; empty
+    // where the ledger makes no drafts there.
+    [[nodiscard]] virtual QString DraftPath(const QString& lockPath) const {
+        (void)lockPath;
+        return {};
+    }
 };
+// The draft names of the run whose key is runKey: "<lock>.neu-<runKey>".
+[[nodiscard]] QString LockDraftSuffix(const QString& runKey);
+// Called right after a lock was made at its name; tests stop a run there.
+// Nothing runs in the program.
+void SetLockMadeHook(std::function<void(const QString& path)> hook);
 // The locks this thread takes while the scope lasts go into ledger.
 class LockLedgerScope {
   public:

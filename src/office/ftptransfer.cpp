@@ -1,9 +1,12 @@
 #include "office/ftptransfer.h"
 
 #include <curl/curl.h>
+#include <linux/tcp.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QUrl>
 
@@ -29,8 +32,10 @@ size_t ReadFile(char* buffer, size_t size, size_t count, void* user) {
     return n < 0 ? CURL_READFUNC_ABORT : size_t(n);
 }
 
-int CancelRequested(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<const std::atomic_bool*>(cancel)->load() ? 1 : 0;
+// curl asks it while a transfer runs and each second of its wait for the
+// reply to a file sent, a wait it spends inside one step of Perform's.
+int TransferGoesOn(void* connection, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<FtpConnection*>(connection)->GoesOn() ? 0 : 1;
 }
 
 static_assert(std::is_same_v<curl_socket_t, int>);
@@ -39,13 +44,45 @@ static_assert(std::is_same_v<curl_socket_t, int>);
 // connection can be cut without curl's goodbye to a server that may never answer.
 curl_socket_t OpenNotedSocket(void* noted, curlsocktype, curl_sockaddr* address) {
     const curl_socket_t s = ::socket(address->family, address->socktype, address->protocol);
-    if (s != CURL_SOCKET_BAD) static_cast<std::vector<int>*>(noted)->push_back(s);
+    if (s != CURL_SOCKET_BAD) static_cast<NotedSockets*>(noted)->open.push_back(s);
     return s;
 }
 
+// The end of an upload's data is told by closing its socket while the
+// system may still hold much of the file: shut for writing, the socket still
+// tells how much the server took.
 int CloseNotedSocket(void* noted, curl_socket_t s) {
-    std::erase(*static_cast<std::vector<int>*>(noted), s);
+    auto* sockets = static_cast<NotedSockets*>(noted);
+    std::erase(sockets->open, s);
+    if (sockets->deferClose && ::shutdown(s, SHUT_WR) == 0) {
+        sockets->closing.push_back(s);
+        return 0;
+    }
     return ::close(s);
+}
+
+// What the socket's peer acknowledged of what was sent, and what arrived.
+quint64 SocketMoved(int s) {
+    tcp_info info{};
+    socklen_t size = sizeof info;
+    if (::getsockopt(s, IPPROTO_TCP, TCP_INFO, &info, &size) != 0) return 0;
+    return info.tcpi_bytes_acked + info.tcpi_bytes_received;
+}
+
+// The server answered a command of the transfer with an error.
+bool RefusedByServer(CURLcode code) {
+    return code == CURLE_UPLOAD_FAILED || code == CURLE_REMOTE_ACCESS_DENIED || code == CURLE_QUOTE_ERROR ||
+           code == CURLE_REMOTE_DISK_FULL || code == CURLE_REMOTE_FILE_NOT_FOUND ||
+           code == CURLE_FTP_COULDNT_SET_TYPE || code == CURLE_LOGIN_DENIED;
+}
+
+// The last reply of the server that was an error (4xx, 5xx), without its line end.
+QString LastErrorReplyIn(const QByteArray& replies) {
+    const QList<QByteArray> lines = replies.split('\n');
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it)
+        if (it->size() >= 4 && ((*it)[0] == '4' || (*it)[0] == '5') && (*it)[3] == ' ')
+            return QString::fromUtf8(it->trimmed());
+    return QString();
 }
 
 bool ConnectFailure(CURLcode code) {
@@ -112,6 +149,15 @@ FtpConnection::FtpConnection(const UploadFields& fields, const TransferBounds& b
     handle_ = h;
     multi_ = m;
     ApplyTransferBounds(h, bounds);
+    // The stall bound is kept by Perform, on what the server takes: curl's
+    // own counts what is handed to the system and would cut a slow link that
+    // still moves, and its reply wait would cut the wait for the end of a file
+    // the server still reads.
+    stallSeconds_ = bounds.stallSeconds;
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, TransferGoesOn);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     base_ = "ftp://" + QUrl::toPercentEncoding(address.host, ":[]") + ":" + QByteArray::number(address.port);
     fields_.user = LeftCharacters(fields.user, 60);
     fields_.password = LeftCharacters(fields.password, 20);
@@ -129,7 +175,15 @@ FtpConnection::~FtpConnection() {
     // After a cancel the server may be the one that stopped answering: the
     // goodbye below would wait out the reply bound for nothing.
     if (cancel_ && cancel_->load())
-        for (const curl_socket_t s : sockets_) ::shutdown(s, SHUT_RDWR);
+        for (const curl_socket_t s : sockets_.open) ::shutdown(s, SHUT_RDWR);
+    // The goodbye waits for its reply as long as the last request's replies
+    // might: the stall bound, not an upload's long wait.
+    if (handle_ && multi_ && replyWaitLong_) {
+        CURL* h = static_cast<CURL*>(handle_);
+        curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(stallSeconds_));
+        if (curl_multi_add_handle(static_cast<CURLM*>(multi_), h) == CURLM_OK)
+            curl_multi_remove_handle(static_cast<CURLM*>(multi_), h);
+    }
     if (handle_) curl_easy_cleanup(static_cast<CURL*>(handle_));
     // Closes the connection it kept, saying goodbye to the server.
     if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
@@ -145,9 +199,13 @@ int FtpConnection::Perform() {
     CURL* h = static_cast<CURL*>(handle_);
     CURLM* m = static_cast<CURLM*>(multi_);
     if (curl_multi_add_handle(m, h) != CURLM_OK) return CURLE_FAILED_INIT;
+    replyWaitLong_ = uploading_;
     CURLcode result = CURLE_FAILED_INIT;
+    stalled_ = false;
+    sockets_.deferClose = true;
+    moved_ = Moved();
+    still_.start();
     for (;;) {
-        if (working_) working_();
         int running = 0;
         if (curl_multi_perform(m, &running) != CURLM_OK) break;
         bool done = false;
@@ -158,24 +216,44 @@ int FtpConnection::Perform() {
                 done = true;
             }
         if (done || running == 0 || curl_multi_poll(m, nullptr, 0, kStepMs, nullptr) != CURLM_OK) break;
-        // curl asks its progress callback only while data moves: a server
-        // that leaves a command unanswered would hold a cancelled run here.
-        if (cancel_ && cancel_->load()) {
+        // curl asks its progress callback only while data moves or it waits
+        // for a file's reply: a server that leaves a command unanswered is
+        // judged here.
+        if (!GoesOn()) {
             result = CURLE_ABORTED_BY_CALLBACK;
             break;
         }
     }
+    if (stalled_) result = CURLE_OPERATION_TIMEDOUT;
+    sockets_.deferClose = false;
     curl_multi_remove_handle(m, h);
+    for (const int s : sockets_.closing) ::close(s);
+    sockets_.closing.clear();
     return result;
 }
 
+bool FtpConnection::GoesOn() {
+    if (working_) working_();
+    if (cancel_ && cancel_->load()) return false;
+    if (const quint64 now = Moved(); now != moved_) {
+        moved_ = now;
+        still_.restart();
+    } else if (still_.isValid() && still_.elapsed() >= qint64(stallSeconds_) * 1000) {
+        stalled_ = true;
+        return false;
+    }
+    return true;
+}
+
+quint64 FtpConnection::Moved() const {
+    quint64 moved = 0;
+    for (const int s : sockets_.open) moved += SocketMoved(s);
+    for (const int s : sockets_.closing) moved += SocketMoved(s);
+    return moved;
+}
+
 void FtpConnection::SetCancel(const std::atomic_bool* cancel) {
-    if (!handle_) return;
-    cancel_ = cancel;
-    CURL* h = static_cast<CURL*>(handle_);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, CancelRequested);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, const_cast<std::atomic_bool*>(cancel));
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    if (handle_) cancel_ = cancel;
 }
 
 void FtpConnection::SetLogin() {
@@ -238,18 +316,70 @@ void* FtpConnection::BinaryTransfer(const QString& remotePath, bool upload) {
 }
 
 bool FtpConnection::Put(const QString& localPath, const QString& remotePath) {
+    lastFailure_ = PutFailure::Broken;
+    lastErrorReply_.clear();
     if (!handle_) return false;
     QFile file(localPath);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    CURL* h = static_cast<CURL*>(BinaryTransfer(remotePath, true));
+    const int slash = int(remotePath.lastIndexOf(u'/'));
+    const QString folder = remotePath.left(slash), name = remotePath.mid(slash + 1);
+    if (!file.open(QIODevice::ReadOnly) || name.contains(u'\r') || name.contains(u'\n')) {
+        lastFailure_ = PutFailure::Local;
+        return false;
+    }
+    const QString temporary = TemporaryUploadName(name);
+    CURL* h = static_cast<CURL*>(BinaryTransfer(folder + u'/' + temporary, true));
     curl_easy_setopt(h, CURLOPT_READFUNCTION, ReadFile);
     curl_easy_setopt(h, CURLOPT_READDATA, &file);
     curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
+    // In the file's folder, where the transfer ended: the complete file takes its name.
+    curl_slist* rename = curl_slist_append(nullptr, ("RNFR " + temporary).toUtf8().constData());
+    rename = curl_slist_append(rename, ("RNTO " + name).toUtf8().constData());
+    curl_easy_setopt(h, CURLOPT_POSTQUOTE, rename);
+    // The end of the file is answered once the server has read all of it:
+    // curl's wait for that reply must not cut what still moves; the stall
+    // bound is kept on what the server takes, each second of that wait.
+    curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, 24L * 3600);
+    uploading_ = true;
+    replies_.clear();
     const auto code = CURLcode(Perform());
+    uploading_ = false;
+    curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(stallSeconds_));
+    curl_easy_setopt(h, CURLOPT_POSTQUOTE, nullptr);
+    curl_slist_free_all(rename);
     curl_easy_setopt(h, CURLOPT_UPLOAD, 0L);
     curl_off_t sent = -1;
     curl_easy_getinfo(h, CURLINFO_SIZE_UPLOAD_T, &sent);
-    return code == CURLE_OK && sent == file.size();
+    const bool whole = sent == file.size();
+    const QString reply = LastErrorReplyIn(replies_);
+    if (whole && (code == CURLE_OK || (code == CURLE_QUOTE_ERROR && RenameAside(folder, temporary, name)))) {
+        lastFailure_ = PutFailure::None;
+        return true;
+    }
+    lastErrorReply_ = reply;
+    if (code == CURLE_ABORTED_BY_CALLBACK && cancel_ && cancel_->load()) {
+        // Left for a way out that must not wait: the name is no site file's.
+        lastFailure_ = PutFailure::Cancelled;
+        return false;
+    }
+    lastFailure_ = stalled_                ? PutFailure::Stalled
+                   : RefusedByServer(code) ? PutFailure::Refused
+                                           : PutFailure::Broken;
+    (void)Commands({QStringLiteral("DELE ") + folder + u'/' + temporary});
+    return false;
+}
+
+bool FtpConnection::RenameAside(const QString& folder, const QString& temporary, const QString& name) {
+    // A server that renames only to a free name: the name is free for the
+    // moment between the two renames, and never holds a cut file.
+    const QString path = folder + u'/' + name, aside = folder + u'/' + TemporaryUploadName(name);
+    const QString from = QStringLiteral("RNFR "), to = QStringLiteral("RNTO ");
+    if (!Commands({from + path, to + aside})) return false;
+    if (Commands({from + folder + u'/' + temporary, to + path})) {
+        (void)Commands({QStringLiteral("DELE ") + aside});
+        return true;
+    }
+    (void)Commands({from + aside, to + path});
+    return false;
 }
 
 bool FtpConnection::List(const QString& folder, QStringList& names) {
@@ -288,6 +418,30 @@ bool FtpConnection::Get(const QString& remotePath, QByteArray& bytes) {
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, Discard);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, nullptr);
     return code == CURLE_OK;
+}
+
+QString PutFailureText(PutFailure failure, const QString& path, const QString& serverReply,
+                       int stallSeconds) {
+    switch (failure) {
+        case PutFailure::None:
+        case PutFailure::Cancelled:
+            return QString();
+        case PutFailure::Refused:
+            return serverReply.isEmpty()
+                       ? QStringLiteral("  Der Server hat die Datei %1 abgelehnt").arg(path)
+                       : QStringLiteral("  Der Server hat die Datei %1 abgelehnt: %2").arg(path, serverReply);
+        case PutFailure::Stalled:
+            return QStringLiteral(
+                       "  Bei Datei %1 hat der Server %2 Sekunden lang keine Daten angenommen "
+                       "(Verbindung zu langsam oder unterbrochen)")
+                .arg(path)
+                .arg(stallSeconds);
+        case PutFailure::Broken:
+            return QStringLiteral("  Die Verbindung zum Server ist bei Datei %1 abgebrochen").arg(path);
+        case PutFailure::Local:
+            return QStringLiteral("  Die lokale Datei zu %1 konnte nicht gelesen werden").arg(path);
+    }
+    return QString();
 }
 
 bool PutWithRetries(FtpConnection& connection, const QString& localPath, const QString& remotePath,

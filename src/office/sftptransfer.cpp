@@ -5,6 +5,7 @@
 #include <libssh/sftp.h>
 
 #include <QFile>
+#include <QtEndian>
 
 #include "core/textcut.h"
 #include "office/officesession.h"
@@ -175,6 +176,7 @@ SftpOpening OpenSftp(const UploadFields& fields, const QString& knownHostsPath, 
     // Connected: from now on the bound is how long a transfer may move nothing.
     const long stall = bounds.stallSeconds;
     ssh_options_set(s, SSH_OPTIONS_TIMEOUT, &stall);
+    c->stallMs_ = bounds.stallSeconds * 1000;
     out.stage = SftpStage::Open;
     out.connection = std::move(c);
     return out;
@@ -202,8 +204,10 @@ int SftpConnection::MakeFolder(const QString& path) {
 int SftpConnection::Upload(const QString& localPath, const QString& remotePath) {
     QFile local(localPath);
     if (!local.open(QIODevice::ReadOnly)) return -1;
-    sftp_file f = sftp_open(Sftp(sftp_), remotePath.toUtf8().constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (!f) return sftp_get_error(Sftp(sftp_));
+    const int slash = int(remotePath.lastIndexOf(u'/'));
+    const QString temporary = remotePath.left(slash + 1) + TemporaryUploadName(remotePath.mid(slash + 1));
+    sftp_file f = sftp_open(Sftp(sftp_), temporary.toUtf8().constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (!f) return std::max(1, sftp_get_error(Sftp(sftp_)));
     int result = 0;
     while (!local.atEnd() && result == 0) {
         if (working_) working_();
@@ -212,7 +216,69 @@ int SftpConnection::Upload(const QString& localPath, const QString& remotePath) 
             result = chunk.isEmpty() ? -1 : std::max(1, sftp_get_error(Sftp(sftp_)));
     }
     if (sftp_close(f) != SSH_OK && result == 0) result = std::max(1, sftp_get_error(Sftp(sftp_)));
+    if (result == 0) result = RenameOver(temporary, remotePath);
+    if (result != 0 && !Broken()) (void)RemoveFile(temporary);
     return result;
+}
+
+int SftpConnection::RenameOver(const QString& from, const QString& to) {
+    if (const int renamed = PosixRename(from, to); renamed != -2) return renamed;
+    sftp_session sf = Sftp(sftp_);
+    const QByteArray source = from.toUtf8(), target = to.toUtf8();
+    if (sftp_rename(sf, source.constData(), target.constData()) == SSH_OK) return 0;
+    const int refused = std::max(1, sftp_get_error(sf));
+    if (Broken()) return refused;
+    // A server whose rename takes only a free name: the former file aside for a
+    // moment (the name free then, never cut), put back should the new one fail.
+    const int slash = int(to.lastIndexOf(u'/'));
+    const QByteArray aside = (to.left(slash + 1) + TemporaryUploadName(to.mid(slash + 1))).toUtf8();
+    if (sftp_rename(sf, target.constData(), aside.constData()) != SSH_OK) return refused;
+    if (sftp_rename(sf, source.constData(), target.constData()) != SSH_OK) {
+        const int error = std::max(1, sftp_get_error(sf));
+        (void)sftp_rename(sf, aside.constData(), target.constData());
+        return error;
+    }
+    (void)sftp_unlink(sf, aside.constData());
+    return 0;
+}
+
+int SftpConnection::PosixRename(const QString& from, const QString& to) {
+    sftp_session sf = Sftp(sftp_);
+    static const QByteArray extension = "posix-rename@openssh.com";
+    if (!sftp_extension_supported(sf, extension.constData(), "1")) return -2;
+    // libssh 0.10 has no call for it: the request and its status reply go over
+    // the SFTP channel as they are, while no other request of the session is
+    // under way.
+    const auto string = [](const QByteArray& bytes) {
+        QByteArray out(4, '\0');
+        qToBigEndian(quint32(bytes.size()), out.data());
+        return out + bytes;
+    };
+    const quint32 id = ++sf->id_counter;
+    QByteArray body(5, '\0');
+    body[0] = char(200);  // SSH_FXP_EXTENDED
+    qToBigEndian(id, body.data() + 1);
+    body += string(extension) + string(from.toUtf8()) + string(to.toUtf8());
+    const QByteArray packet = string(body);
+    if (ssh_channel_write(sf->channel, packet.constData(), quint32(packet.size())) != packet.size()) return 1;
+    const auto read = [&](QByteArray& into, int size) {
+        into.resize(size);
+        for (int got = 0; got < size;) {
+            const int n =
+                ssh_channel_read_timeout(sf->channel, into.data() + got, quint32(size - got), 0, stallMs_);
+            if (n <= 0) return false;
+            got += n;
+        }
+        return true;
+    };
+    QByteArray length, reply;
+    if (!read(length, 4)) return 1;
+    const quint32 size = qFromBigEndian<quint32>(length.constData());
+    if (size < 9 || size > 65536 || !read(reply, int(size))) return 1;
+    // SSH_FXP_STATUS for this request: its code.
+    if (uchar(reply[0]) != 101 || qFromBigEndian<quint32>(reply.constData() + 1) != id) return 1;
+    const quint32 code = qFromBigEndian<quint32>(reply.constData() + 5);
+    return code == 0 ? 0 : int(std::min<quint32>(code, 1u << 30));
 }
 
 std::vector<SftpConnection::Entry> SftpConnection::List(const QString& path, int* error) {

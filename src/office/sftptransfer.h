@@ -27,7 +27,10 @@ class SftpConnection {
     // 0 when made, else the SFTP error code.
     int MakeFolder(const QString& path);
     // Writes the local file at remotePath, replacing it; 0 when complete, else
-    // the SFTP error code (-1 for a local or short write).
+    // the SFTP error code (-1 for a local or short write). It goes up under a
+    // temporary name and is renamed over the former one once complete, so
+    // that the server never holds a cut copy under its name; a failed try
+    // removes what it wrote.
     int Upload(const QString& localPath, const QString& remotePath);
     // Called again and again while a file goes up, however long it takes (a
     // run's marker renewed there stays fresh).
@@ -50,11 +53,18 @@ class SftpConnection {
     QString SshError() const;
 
   private:
+    // Renames from over to: the server's rename that replaces (OpenSSH's
+    // extension), else a rename to a free name, the former file moved aside
+    // for the moment between. 0, or the SFTP error code.
+    int RenameOver(const QString& from, const QString& to);
+    // OpenSSH's "posix-rename@openssh.com": -2 when the server lacks it.
+    int PosixRename(const QString& from, const QString& to);
     friend struct SftpOpening OpenSftp(const UploadFields&, const QString&, const TransferBounds&,
                                        const SftpServerKeyQuestions&);
     SftpConnection() = default;
     void* session_ = nullptr;
     void* sftp_ = nullptr;
+    int stallMs_ = 30000;
     std::function<void()> working_;
 };
 

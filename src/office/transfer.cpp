@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <QRandomGenerator>
+
 int PortNumber(const QString& text) {
     bool ok = false;
     const int port = text.trimmed().toInt(&ok);
@@ -25,6 +27,12 @@ ServerAddress ParseServerAddress(const QString& server, int defaultPort) {
 
 QByteArray CertificateFileFromEnvironment() {
     return qgetenv("SSL_CERT_FILE");
+}
+
+QString TemporaryUploadName(const QString& name) {
+    return QStringLiteral("velorin-neu-%1-")
+               .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0')) +
+           name;
 }
 
 void ApplyTransferBounds(void* curlHandle, const TransferBounds& bounds) {

@@ -27,6 +27,12 @@ struct ServerAddress {
 // The CA file to trust besides the system store: SSL_CERT_FILE when set.
 [[nodiscard]] QByteArray CertificateFileFromEnvironment();
 
+// The name a file goes up under before it is renamed over its own, so that
+// the server never holds a cut copy under the file's name: the file's name
+// kept at its end (its kind, and what the web server does with it, stay) and
+// a random part, so that two uploads of one file never write into one another.
+[[nodiscard]] QString TemporaryUploadName(const QString& name);
+
 // Applies the shared settings to a libcurl handle: time bounds, no signals,
 // no verbose output, no proxy from the environment for loopback peers.
 void ApplyTransferBounds(void* curlHandle, const TransferBounds& bounds);

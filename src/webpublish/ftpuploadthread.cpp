@@ -203,6 +203,10 @@ bool TFtpUploadThread::Put(const QString& localFile, const QString& remotePath) 
         if (connection_->Put(localFile, remotePath)) return true;
         if (cancel_) return false;
     }
+    // Why, so that a link too slow is told from a file the server refused.
+    const QString why = PutFailureText(connection_->LastPutFailure(), remotePath,
+                                       connection_->LastErrorReply(), connection_->StallSeconds());
+    if (!why.isEmpty()) SyncLog(why, LogStyle::Red);
     return false;
 }
 

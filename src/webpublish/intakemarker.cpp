@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QList>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -80,6 +81,18 @@ std::vector<LockFileIdentity> LocksOf(const QByteArray& content) {
     }
     return locks;
 }
+// The key a marker's run wrote into it; empty when there is none to trust.
+QString KeyOf(const QByteArray& content) {
+    static const QByteArray kKeyKey = "kennung=";
+    static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{1,16}$"));
+    for (const QByteArray& line : content.split('\n'))
+        if (line.startsWith(kKeyKey)) {
+            const QString key = QString::fromLatin1(line.mid(kKeyKey.size()));
+            return hex.match(key).hasMatch() ? key : QString();
+        }
+    return QString();
+}
+
 // Each round lost was another workstation's step in between.
 constexpr int kTakeoverRounds = 5;
 // A live run's marker moved aside goes back; one made at its place meanwhile
@@ -238,7 +251,7 @@ MarkerFile RunMarkerFile::Take(int tests, int waitMs) {
     ForgetStoppedRuns();
     const QString name = QFileInfo(path_).fileName();
     LazyClock clock(QFileInfo(path_).absolutePath());
-    MarkerFile taken = CreateMarkerFile(path_, &fd_);
+    MarkerFile taken = CreateWithOwner();
     int tested = 1, rounds = 0;
     bool waited = false;
     // A marker whose run ended or whose process is gone is taken at once, one
@@ -254,7 +267,7 @@ MarkerFile RunMarkerFile::Take(int tests, int waitMs) {
                 waited = true;
                 Clock::Wait(waitMs);
                 ++tested;
-                taken = CreateMarkerFile(path_, &fd_);
+                taken = CreateWithOwner();
                 continue;
             }
             const Run run = RunOf(seen, name, clock);
@@ -266,11 +279,11 @@ MarkerFile RunMarkerFile::Take(int tests, int waitMs) {
         } else if (++rounds > kTakeoverRounds) {
             break;
         }
-        taken = CreateMarkerFile(path_, &fd_);
+        taken = CreateWithOwner();
     }
     if (waited) ShowBusyCursor(false);
     if (taken != MarkerFile::Created) return taken;
-    WriteOwner();
+    RemoveDeadDrafts();
     if (AnotherRunAside()) {
         Release();
         ForgetStoppedRuns();
@@ -285,21 +298,53 @@ void RunMarkerFile::ForgetStoppedRuns() {
     stoppedFiles_.clear();
 }
 
-void RunMarkerFile::WriteOwner() {
-    // Through the file created, not its name: a run that judged the dead
-    // marker may have this one aside for a moment. Nobody takes a marker
-    // over that young and without a run's lines.
-    if (fd_ < 0) return;
-    Step(MarkerStep::Lines);
-    owner_ = "kennung=" + QByteArray::number(QRandomGenerator::system()->generate64(), 16) + '\n' +
-             kStampKey + Identity::ProcessStamp().toUtf8() + '\n';
+MarkerFile RunMarkerFile::CreateWithOwner() {
+    key_ = QString::number(QRandomGenerator::system()->generate64(), 16);
+    owner_ = "kennung=" + key_.toUtf8() + '\n' + kStampKey + Identity::ProcessStamp().toUtf8() + '\n';
     content_ = owner_;
-    // Not written (a full disk): an empty marker, judged by its age alone.
-    if (::pwrite(fd_, content_.constData(), size_t(content_.size()), 0) != content_.size()) {
+    const auto notMade = [this](MarkerFile taken) {
         owner_.clear();
         content_.clear();
+        return taken;
+    };
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path_).constData(), &st) == 0) return notMade(MarkerFile::Held);
+    const QString draft = path_ + LockDraftSuffix(key_);
+    const QByteArray draftName = QFile::encodeName(draft);
+    const int fd = ::open(draftName.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return notMade(MarkerFile::Failed);
+    // Not written (a full disk): an empty marker, judged by its age alone.
+    if (::pwrite(fd, content_.constData(), size_t(content_.size()), 0) != content_.size()) {
+        owner_.clear();
+        content_.clear();
+        (void)::ftruncate(fd, 0);
     }
-    ::fsync(fd_);
+    ::fsync(fd);
+    const NoReplaceMove moved = MoveWithoutReplacing(draft, path_);
+    if (moved != NoReplaceMove::Moved) {
+        ::close(fd);
+        ::unlink(draftName.constData());
+        return notMade(moved == NoReplaceMove::NameTaken ? MarkerFile::Held : MarkerFile::Failed);
+    }
+    // Written through this file from now on, not its name: a run that judged
+    // the dead marker may have this one aside for a moment.
+    fd_ = fd;
+    Step(MarkerStep::Lines);
+    return MarkerFile::Created;
+}
+
+void RunMarkerFile::RemoveDeadDrafts() {
+    const QFileInfo info(path_);
+    const QDir folder = info.absoluteDir();
+    LazyClock clock(folder.path());
+    const QString own = info.fileName() + LockDraftSuffix(key_);
+    for (const QString& name : folder.entryList({info.fileName() + LockDraftSuffix(QStringLiteral("*"))},
+                                                QDir::Files | QDir::Hidden | QDir::System)) {
+        if (name == own) continue;
+        const MarkerSeen seen = Look(folder.filePath(name));
+        if (seen.exists && RunOf(seen, info.fileName(), clock) != Run::Working)
+            QFile::remove(folder.filePath(name));
+    }
 }
 
 void RunMarkerFile::WriteContent() const {
@@ -334,6 +379,16 @@ void RunMarkerFile::LockTaken(const QString& path, const LockFileIdentity& lock)
     held_.push_back(lock);
     ComposeContent();
     WriteContent();
+}
+
+QString RunMarkerFile::DraftPath(const QString& lockPath) const {
+    if (fd_ < 0 || owner_.isEmpty()) return {};
+    // Locks only ("~<file>"), as the marker's lock lines are read: a file
+    // made exclusively for its content is no lock to give back.
+    const QFileInfo lock(lockPath);
+    if (!lock.fileName().startsWith(u'~') || lock.absolutePath() != QFileInfo(path_).absolutePath())
+        return {};
+    return lockPath + LockDraftSuffix(key_);
 }
 
 void RunMarkerFile::Writing(const QString& path) {
@@ -372,6 +427,7 @@ void RunMarkerFile::Release() {
     fd_ = -1;
     owner_.clear();
     content_.clear();
+    key_.clear();
     held_.clear();
     writing_.clear();
 }
@@ -408,6 +464,11 @@ bool RunMarkerFile::AnotherRunAside() {
         if (moved.path.isEmpty()) continue;
         Step(MarkerStep::Removal);
         QFile::remove(moved.path);
+        // Its locks' drafts: made and maybe noted, never its locks.
+        if (const QString key = KeyOf(moved.content); !key.isEmpty())
+            for (const QString& draft :
+                 folder.entryList({u'*' + LockDraftSuffix(key)}, QDir::Files | QDir::Hidden | QDir::System))
+                QFile::remove(folder.filePath(draft));
         if (moved.run != Run::Stopped) continue;
         if (!stoppedSince_.isValid() || moved.since > stoppedSince_) stoppedSince_ = moved.since;
         for (LockFileIdentity& lock : LocksOf(moved.content)) stoppedLocks_.push_back(std::move(lock));

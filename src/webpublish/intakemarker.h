@@ -22,8 +22,8 @@
 #include "core/lockfiles.h"
 
 // The steps of a takeover that a share may answer late: tests make them
-// late. Nothing runs in the program. Lines: the marker is made, its run's
-// lines are about to be written. File: the run is about to name the file it
+// late. Nothing runs in the program. Lines: the marker was made, with its
+// run's lines. File: the run is about to name the file it
 // writes next.
 enum class MarkerStep { Move, PutBack, Create, Lines, Removal, File };
 void SetMarkerStepHook(std::function<void(MarkerStep)> hook);
@@ -62,6 +62,9 @@ class RunMarkerFile : public LockLedger {
     // A lock this run took in the marker's folder is written into the marker
     // (with a LockLedgerScope open); those given back since are left out.
     void LockTaken(const QString& path, const LockFileIdentity& lock) override;
+    // A lock in the marker's folder is drafted under a name of this run's,
+    // so that it is written into the marker before it takes its name.
+    [[nodiscard]] QString DraftPath(const QString& lockPath) const override;
     // The run is about to write path (below the marker's folder) through the
     // whole-file writer, or to take in the entry file at path: the marker
     // names it in place of the one named before, so whoever ends this run,
@@ -71,8 +74,13 @@ class RunMarkerFile : public LockLedger {
     void Release();
 
   private:
-    // Writes this run into the marker just created, through the file kept open.
-    void WriteOwner();
+    // Makes the marker with this run's lines in it: written under a draft name
+    // of the run's and moved to the marker's name only while it is free, so
+    // that a run stopped at any moment leaves no marker without its lines.
+    MarkerFile CreateWithOwner();
+    // Removes the drafts of the marker whose runs are over (stopped before
+    // their marker took its name).
+    void RemoveDeadDrafts();
     bool AnotherRunAside();
     // Writes content_ whole from the start, cutting what a longer one left.
     void WriteContent() const;
@@ -82,6 +90,7 @@ class RunMarkerFile : public LockLedger {
 
     QString path_;
     QByteArray owner_, content_;
+    QString key_;  // the run's "kennung"
     int fd_ = -1;
     std::vector<LockFileIdentity> held_;
     QString writing_;

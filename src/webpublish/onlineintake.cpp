@@ -237,7 +237,9 @@ class IntakeLog {
               IntakeLogLockName(session.view.todayYear, session.view.todayMonth, session.view.todayDay)),
           lockPath_(session.dataFolder.path + lockName_),
           taken_(TakeMarkerFile(lockPath_, 10, 300, false)) {
-        if (taken_ == MarkerFile::Failed)
+        // A young lock is another workstation's at work: the entry waits for
+        // the next run. One left behind is named with its way out.
+        if (taken_ == MarkerFile::Failed || (taken_ == MarkerFile::Held && IsStaleLockFile(lockPath_)))
             LogRefusal(session.webPublish.webUpload,
                        LockRefusalIn(session.dataFolder.path, lockName_, taken_));
     }
@@ -937,6 +939,12 @@ void ReleaseDeadIntakeLocks(WebPublishLayer& session, WebUploadState& state,
                 break;
             case LedgerLockRelease::Stays:
                 LogRefusal(state, Refusal::Of(RefusalReason::NotDeleted, folder.filePath(lock.name)));
+                Log(state,
+                    QStringLiteral("  Die Sperrdatei '") + lock.name +
+                        QStringLiteral("' des abgebrochenen Abrufs konnte nicht gelöscht werden. Bitte die "
+                                       "Schreibrechte im Datenordner prüfen und danach 'Dateisperren "
+                                       "aufheben' bei den System-Einstellungen ausführen."),
+                    LogColour::Red);
                 break;
             case LedgerLockRelease::Gone:
             case LedgerLockRelease::Another:

@@ -10,14 +10,20 @@ then serves until killed. Users (password "Geheim9"):
   einmal  like planer, but every second CWD into the same folder is refused
           (counted over all connections: curl drops one after a refusal)
   lesen   may list and read only; every STOR it tries is noted in ROOT/stor_refused.log
-  teils   like planer, but a STOR of a file named in ROOT/stor_refuse.txt (one a line) is refused
+  teils   like planer, but a STOR of a file named in ROOT/stor_refuse.txt (one a line) is refused,
+          also under a name that ends in "-" and that name (as an upload's temporary name), as a
+          server refuses a file whatever it is called for the moment
   stockt  like planer, but once the file named in ROOT/stor_stall.txt (its path below ROOT) has
-          arrived, the connection answers nothing more and ROOT/stor_stalled is written
+          arrived (stored or renamed to that name), the connection answers nothing more and
+          ROOT/stor_stalled is written
   zaeh    like planer, but the server reads nothing of a file sent to it for its first 4 seconds
+  schmal  like planer, but its transfers are throttled to the bytes a second that ROOT/throttle.txt
+          names (32768 when there is none), as a slow link
 SILENT_PORT accepts connections and never answers.
 """
-import functools, http.server, os, socket, sys, threading
+import functools, http.server, logging, os, socket, sys, threading
 from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.log import config_logging
 from pyftpdlib.handlers import DTPHandler, FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
@@ -38,6 +44,14 @@ class Throttled(ThrottledDTPHandler):
     write_limit = 2048
 
 
+class Narrow(ThrottledDTPHandler):
+    def __init__(self, sock, cmd_channel):
+        rate = os.path.join(root, "throttle.txt")
+        limit = int(open(rate).read()) if os.path.exists(rate) else 32768
+        self.read_limit = self.write_limit = limit
+        super().__init__(sock, cmd_channel)
+
+
 class Pausing(DTPHandler):
     def enable_receiving(self, type, cmd):
         super().enable_receiving(type, cmd)
@@ -56,6 +70,8 @@ class Handler(FTPHandler):
             self.dtp_handler = Throttled
         if username == "zaeh":
             self.dtp_handler = Pausing
+        if username == "schmal":
+            self.dtp_handler = Narrow
 
     def ftp_PWD(self, line):
         if self.username == "ohnepwd":
@@ -71,18 +87,26 @@ class Handler(FTPHandler):
                 return
         return FTPHandler.ftp_CWD(self, path)
 
+    def refused_name(self, file):
+        refused = os.path.join(root, "stor_refuse.txt")
+        names = open(refused).read().split() if os.path.exists(refused) else []
+        base = os.path.basename(file)
+        return self.username == "teils" and any(base == n or base.endswith("-" + n) for n in names)
+
     def ftp_STOR(self, file, mode="w"):
-        if self.username == "teils":
-            refused = os.path.join(root, "stor_refuse.txt")
-            names = open(refused).read().split() if os.path.exists(refused) else []
-            if os.path.basename(file) in names:
-                self.respond("550 Nicht erlaubt.")
-                return
+        if self.refused_name(file):
+            self.respond("550 Nicht erlaubt.")
+            return
         return FTPHandler.ftp_STOR(self, file, mode)
+
+    def ftp_RNTO(self, path):
+        renamed = FTPHandler.ftp_RNTO(self, path)
+        self.on_file_received(path)
+        return renamed
 
     def on_file_received(self, file):
         stall = os.path.join(root, "stor_stall.txt")
-        if self.username == "stockt" and os.path.exists(stall):
+        if self.username == "stockt" and os.path.exists(stall) and os.path.exists(file):
             named = open(stall).read().strip()
             if named and os.path.normpath(file) == os.path.normpath(os.path.join(root, named)):
                 self.stalled = True
@@ -101,7 +125,7 @@ class Handler(FTPHandler):
 
 
 auth = DummyAuthorizer()
-for user in ("planer", "unten", "langsam", "ohnepwd", "einmal", "teils", "stockt", "zaeh"):
+for user in ("planer", "unten", "langsam", "ohnepwd", "einmal", "teils", "stockt", "zaeh", "schmal"):
     auth.add_user(user, "Geheim9", root, perm="elradfmwMT")
 auth.add_user("lesen", "Geheim9", root, perm="elr")
 Handler.authorizer = auth
@@ -118,4 +142,7 @@ held = []
 threading.Thread(target=lambda: [held.append(silent.accept()) for _ in iter(int, 1)], daemon=True).start()
 
 print(ftp_sock.getsockname()[1], httpd.server_address[1], silent.getsockname()[1], flush=True)
+# Only what went wrong: a line for every command would fill the pipe of a test
+# that does not read it while a whole site goes up, and hold the server there.
+config_logging(level=logging.WARNING)
 server.serve_forever()

@@ -67,6 +67,20 @@ class FtpUploadThreadTest : public VelorinTest {
         ASSERT_TRUE(web.uploads.WaitAll(TestWait(30000)));
     }
     QString OnServer(const QString& path) const { return root.path() + path; }
+    // The temporary files of uploads in a folder of the server.
+    QStringList TemporariesOnServer(const QString& folder) const {
+        return QDir(OnServer(folder)).entryList({"velorin-neu-*"}, QDir::Files);
+    }
+    // Serves the run's window-thread calls until done() or ms (stretched) passed.
+    static bool ServeUntil(const std::function<bool()>& done, int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < TestWait(ms)) {
+            QCoreApplication::processEvents();
+            QThread::msleep(10);
+        }
+        return done();
+    }
 
     QTemporaryDir root, local;
     QString site;
@@ -157,13 +171,7 @@ TEST_F(FtpUploadThreadTest, AWayOutCancelsAThrottledUploadWithinTheBound) {
     WebPublishSession& web = session().webPublish;
     web.uploads.Start(list, web.webUpload, session().office.transferBounds, web.uploadOwners);
     // Serve the run's window-thread calls until the big file is on its way.
-    QElapsedTimer started;
-    started.start();
-    while (!QFile::exists(OnServer("/rararidova/dir01/gross.htm")) && started.elapsed() < TestWait(10000)) {
-        QCoreApplication::processEvents();
-        QThread::msleep(20);
-    }
-    ASSERT_TRUE(QFile::exists(OnServer("/rararidova/dir01/gross.htm")));
+    ASSERT_TRUE(ServeUntil([&] { return !TemporariesOnServer("/rararidova/dir01").isEmpty(); }, 10000));
 
     QElapsedTimer closing;
     closing.start();
@@ -173,7 +181,8 @@ TEST_F(FtpUploadThreadTest, AWayOutCancelsAThrottledUploadWithinTheBound) {
     ASSERT_EQ(finished.size(), 1u);
     // What did not go up is handed to the closing step.
     EXPECT_EQ(finished[0].failedUploads, list.mid(5));
-    EXPECT_LT(FileBytes(OnServer("/rararidova/dir01/gross.htm")).size(), 400000);
+    // Cut off, it never took the file's name.
+    EXPECT_FALSE(QFile::exists(OnServer("/rararidova/dir01/gross.htm")));
 }
 
 // Another workstation judges the site's marker by its age: one file that
@@ -192,17 +201,9 @@ TEST_F(FtpUploadThreadTest, TheSiteMarkerStaysFreshWhileOneFileTakesLongToGoUp) 
     web.uploads.Start(
         Header("zaeh") + QStringList{"dir=/rararidova/dir01", "dat=/rararidova/dir01/gross.jpg"},
         web.webUpload, session().office.transferBounds, web.uploadOwners, std::move(marker));
-    const auto serveUntil = [&](const std::function<bool()>& done, int ms) {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < TestWait(ms)) {
-            QCoreApplication::processEvents();
-            QThread::msleep(20);
-        }
-        return done();
-    };
+    const auto serveUntil = &FtpUploadThreadTest::ServeUntil;
     const QString onServer = OnServer("/rararidova/dir01/gross.jpg");
-    ASSERT_TRUE(serveUntil([&] { return QFile::exists(onServer); }, 10000));
+    ASSERT_TRUE(serveUntil([&] { return !TemporariesOnServer("/rararidova/dir01").isEmpty(); }, 10000));
     // Made old as another workstation would find a forgotten one.
     const QDateTime old = QDateTime::currentDateTime().addSecs(-300);
     {
@@ -211,13 +212,86 @@ TEST_F(FtpUploadThreadTest, TheSiteMarkerStaysFreshWhileOneFileTakesLongToGoUp) 
         ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
     }
     EXPECT_TRUE(serveUntil([&] { return QFileInfo(markerPath).lastModified() > old.addSecs(60); }, 3000));
-    EXPECT_LT(QFileInfo(onServer).size(), big.size())
-        << "the file had gone up before the marker was looked at";
+    EXPECT_FALSE(QFileInfo::exists(onServer)) << "the file had gone up before the marker was looked at";
     ASSERT_TRUE(web.uploads.WaitAll(TestWait(30000)));
     ASSERT_EQ(finished.size(), 1u);
     EXPECT_TRUE(finished[0].failedUploads.isEmpty());
     EXPECT_EQ(QFileInfo(onServer).size(), big.size());
     EXPECT_FALSE(QFileInfo::exists(markerPath));
+}
+
+// Over a link far slower than the system's buffers are large, the upload
+// hands the file's tail to the system long before the server has read it:
+// the run waits while the server still takes data, so the file arrives
+// whole at the first try; and at every moment the server holds the former
+// whole file or the new one under its name, never a cut one. No temporary
+// stays. A file the server refuses is told as refused, a server that takes
+// nothing more for the stall bound as a link that moves nothing.
+TEST_F(FtpUploadThreadTest, AFileOverASlowLinkArrivesWholeAndTheServerNeverHoldsACutOne) {
+    ASSERT_TRUE(StartServer()) << server.error().toStdString();
+    // The server reads in bursts with pauses of up to 2 s, some 40 KiB a second:
+    // the file takes about twice the stall bound, and the system takes all of
+    // it at once.
+    constexpr int kRate = 32 << 10;
+    QFile rate(root.path() + "/throttle.txt");
+    ASSERT_TRUE(rate.open(QIODevice::WriteOnly));
+    rate.write(QByteArray::number(kRate));
+    rate.close();
+    const int stall = std::max(4, TestWait(4000) / 1000);
+    session().office.transferBounds.stallSeconds = stall;
+    QByteArray former(kRate * 3, 'a'), fresh;
+    for (int i = 0; fresh.size() < kRate * stall * 5 / 2; ++i) fresh += QByteArray::number(i) + ' ';
+    const QString onServer = OnServer("/rararidova/dir01/bild.jpg");
+    QDir().mkpath(OnServer("/rararidova/dir01"));
+    {
+        QFile f(onServer);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(former);
+    }
+    Write("rararidova/dir01/bild.jpg", fresh);
+    WebPublishSession& web = session().webPublish;
+    QElapsedTimer took;
+    took.start();
+    web.uploads.Start(
+        Header("schmal") + QStringList{"dir=/rararidova/dir01", "dat=/rararidova/dir01/bild.jpg"},
+        web.webUpload, session().office.transferBounds, web.uploadOwners);
+    int looks = 0, cut = 0;
+    bool sawTemporary = false;
+    ASSERT_TRUE(ServeUntil(
+        [&] {
+            const QByteArray held = FileBytes(onServer);
+            ++looks;
+            if (held != former && held != fresh) ++cut;
+            sawTemporary = sawTemporary || !TemporariesOnServer("/rararidova/dir01").isEmpty();
+            return web.uploads.Running() == 0;
+        },
+        60000));
+    EXPECT_EQ(cut, 0) << "of " << looks << " looks";
+    EXPECT_TRUE(sawTemporary);
+    EXPECT_GT(took.elapsed(), stall * 1000) << "the link was not slow";
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_TRUE(finished[0].failedUploads.isEmpty()) << Texts().join('\n').toStdString();
+    EXPECT_EQ(FileBytes(onServer), fresh);
+    EXPECT_EQ(TemporariesOnServer("/rararidova/dir01"), QStringList());
+
+    // Refused under its name: the former file stays, the log says refused.
+    QFile refuse(root.path() + "/stor_refuse.txt");
+    ASSERT_TRUE(refuse.open(QIODevice::WriteOnly));
+    refuse.write("bild.jpg");
+    refuse.close();
+    QFile::remove(root.path() + "/throttle.txt");
+    Write("rararidova/dir01/bild.jpg", "neu");
+    session().webPublish.webUpload.log.clear();
+    finished.clear();
+    Run(Header("teils") + QStringList{"dir=/rararidova/dir01", "dat=/rararidova/dir01/bild.jpg"});
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_EQ(finished[0].failedUploads.size(), 2);
+    EXPECT_EQ(FileBytes(onServer), fresh);
+    EXPECT_TRUE(
+        Texts().contains("  Der Server hat die Datei /rararidova/dir01/bild.jpg abgelehnt: "
+                         "550 Nicht erlaubt."))
+        << Texts().join('\n').toStdString();
+    EXPECT_EQ(TemporariesOnServer("/rararidova/dir01"), QStringList());
 }
 
 // A server that stops answering once a file arrived, as a connection lost

@@ -31,6 +31,7 @@
 #include "office/forms/serverkeyquestions.h"
 #include "platform/clock.h"
 #include "platform/identity.h"
+#include "platform/noreplacemove.h"
 #include "support/childprocess.h"
 #include "support/sixtycharacters.h"
 #include "support/testservers.h"
@@ -119,6 +120,22 @@ class OnlineIntake : public EditorTest {
         WriteRaw(dataFolder + "online-termine/" + name, Utf8FileBytes(lines));
     }
     ImportCounts Import() { return ImportOnlineEntryFiles(session(), web(), run); }
+    // A month and an event log without lines, and count entries waiting, a visit
+    // each from 08:00 on; the day as it holds them all once.
+    QString FreshMonthWithVisitsWaiting(int count) {
+        Month({});
+        QFile::remove(DataPath(kLog));
+        QDir(dataFolder + "online-termine").removeRecursively();
+        QString expected;
+        for (int i = 0; i < count; ++i) {
+            Pending(QString(kName).replace("101500", QString::asprintf("1015%.2i", i)),
+                    Entry({{"VelWebTerminUzVonStd", QString::asprintf("%.2i", 8 + i)},
+                           {"VelWebTerminUzBisStd", QString::asprintf("%.2i", 9 + i)},
+                           {"VelWebTerminBeschreibung", QStringLiteral("Besuch %1").arg(i)}}));
+            expected += QString::asprintf("E%.2i00%.2i00Besuch %i#", 8 + i, 9 + i, i);
+        }
+        return expected;
+    }
     // An intake in another process that the system kills where a file it
     // writes grows past bytes; its exit code.
     int ImportKilledPastFileSize(rlim_t bytes) {
@@ -625,17 +642,7 @@ TEST_F(OnlineIntake, ATakeoverAnsweredLateLeavesNoMarkerThatNobodyHolds) {
     for (const auto& round : rounds) {
         SCOPED_TRACE(testing::Message()
                      << round.workstations << " late " << int(round.late) << " gone " << round.goneProcess);
-        Month({});
-        QFile::remove(DataPath(kLog));
-        QDir(dataFolder + "online-termine").removeRecursively();
-        QString expected;
-        for (int i = 0; i < kFiles; ++i) {
-            Pending(QString(kName).replace("101500", QString::asprintf("1015%.2i", i)),
-                    Entry({{"VelWebTerminUzVonStd", QString::asprintf("%.2i", 8 + i)},
-                           {"VelWebTerminUzBisStd", QString::asprintf("%.2i", 9 + i)},
-                           {"VelWebTerminBeschreibung", QStringLiteral("Besuch %1").arg(i)}}));
-            expected += QString::asprintf("E%.2i00%.2i00Besuch %i#", 8 + i, 9 + i, i);
-        }
+        const QString expected = FreshMonthWithVisitsWaiting(kFiles);
         WriteDataFile(QStringLiteral("lockterm.vld"), {"20240315AB=online-termine", "20240316CD=xxx"});
         WriteRaw(DataPath("~online-termine"), round.goneProcess ? GoneRunsMarker() : QByteArray());
         AgeLocks(round.goneProcess ? 0 : 31 * 60);
@@ -1688,6 +1695,69 @@ TEST_F(OnlineIntake, AnEntryRefusedByAKilledIntakeIsLoggedOnce) {
         EXPECT_TRUE(QFile::exists(twin));
         EXPECT_EQ(DayValue(), QString::fromUtf8(k.day));
     }
+}
+
+// An intake killed right after it made one of its locks, each lock of the
+// run in turn (its marker among them), or just before the lock took its name
+// (its draft written and noted): the next intake, at once and without
+// "Dateisperren aufheben", takes the dead run's marker over, gives back that
+// lock and stores every entry once, with its line in the history; no lock
+// and no draft stays.
+TEST_F(OnlineIntake, AnIntakeKilledAtAnyOfItsLocksLeavesNoneThatStopsTheNext) {
+    if (QSysInfo::machineUniqueId().isEmpty()) GTEST_SKIP() << "a machine without a machine id";
+    constexpr int kFiles = 2;
+    QString expected;
+    const auto prepare = [&] { expected = FreshMonthWithVisitsWaiting(kFiles); };
+    const auto locks = [&] { return QDir(dataFolder).entryList({"~*"}, QDir::Files | QDir::Hidden); };
+    // The locks a run makes, in the order it first makes them.
+    prepare();
+    QStringList made{"~online-termine"};
+    SetLockMadeHook([&](const QString& path) {
+        if (const QString name = QFileInfo(path).fileName(); name.startsWith(u'~') && !made.contains(name))
+            made << name;
+    });
+    EXPECT_EQ(Import().stored, kFiles);
+    SetLockMadeHook({});
+    for (const char* name : {"~webprotokoll_20240312.vld", "~dv202403.vld", "~gv202403.vld"})
+        EXPECT_TRUE(made.contains(QLatin1String(name))) << made.join(' ').toStdString();
+    for (const QString& lock : made)
+        for (const bool after : {true, false}) {
+            SCOPED_TRACE(((after ? "killed after it made " : "killed before it moved the draft of ") + lock)
+                             .toStdString());
+            prepare();
+            const pid_t child = RunInChild([&] {
+                const auto die = [&](const QString& path) {
+                    if (QFileInfo(path).fileName() == lock) kill(getpid(), SIGKILL);
+                };
+                if (after && lock == QLatin1String("~online-termine"))
+                    SetMarkerStepHook([&](MarkerStep step) {
+                        if (step == MarkerStep::Lines) kill(getpid(), SIGKILL);
+                    });
+                else if (after)
+                    SetLockMadeHook(die);
+                else
+                    SetNoReplaceMoveHook([&](const QString&, const QString& to) { die(to); });
+                (void)Import();
+                return 0;
+            });
+            EXPECT_EQ(ExitCodeOf(child), -1);
+            EXPECT_EQ(QFile::exists(DataPath(lock)), after);
+            EXPECT_FALSE(locks().isEmpty());
+
+            web().log.clear();
+            const ImportCounts counts = Import();
+            EXPECT_EQ(counts.waiting, 0) << LogTexts().join('\n').toStdString();
+            EXPECT_EQ(DayValue(), expected) << LogTexts().join('\n').toStdString();
+            EXPECT_TRUE(LogTexts().filter("anderen Arbeitsplatz").isEmpty());
+            const QStringList history = Lines("gv202403.vld").Lines();
+            for (int i = 0; i < kFiles; ++i)
+                EXPECT_EQ(history.filter(QStringLiteral("#Besuch %1#").arg(i)).size(), 1)
+                    << i << "\n"
+                    << history.join('\n').toStdString();
+            EXPECT_EQ(QDir(dataFolder + "online-termine").entryList({"*.bkp"}, QDir::Files).size(), kFiles);
+            EXPECT_EQ(locks(), QStringList());
+            EXPECT_TRUE(Lines("lockterm.vld").IsEmpty());
+        }
 }
 
 // An intake killed inside the write of an entry's twin (the one file of the

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
+#include <thread>
 
 #include "office/forms/serverkeyquestions.h"
 #include "support/testenv.h"
@@ -174,4 +176,51 @@ TEST_F(SftpWebTest, FoldersAreListedMadeAndDeleted) {
     EXPECT_FALSE(QDir(home + "rararidova/dir01").exists());
     EXPECT_FALSE(sftp->SftpDeleteFolder("/rararidova/gibtsnicht"));
 }
+// A file replaces its former copy on the server only whole: it goes up under
+// a temporary name and is renamed over the former one, so that a look at
+// the server at any moment finds the former whole file or the new one. No
+// temporary stays, neither of a file that went up nor of one that failed.
+TEST_F(SftpWebTest, AFileReplacesItsFormerCopyOnlyWhole) {
+    const QString folder = home + "rararidova/dir01/";
+    OpenFolder(folder);
+    const QByteArray former(1 << 20, 'a');
+    QByteArray fresh;
+    for (int i = 0; fresh.size() < (4 << 20); ++i) fresh += QByteArray::number(i) + ' ';
+    WriteFile(folder + "bild.jpg", former);
+    const QString site = local.path() + "/";
+    WriteFile(site + "rararidova/dir01/bild.jpg", fresh);
+    ASSERT_TRUE(sftp->SftpOpen());
+    sftp->UploadList =
+        QStringList{"ftpserver=x",        "ftpbenutzer=y",         "ftppasswort=z",
+                    "velorindir=" + site, "dir=/rararidova/dir01", "dat=/rararidova/dir01/bild.jpg"};
+    std::atomic_bool done{false};
+    int looks = 0, cut = 0;
+    bool sawTemporary = false;
+    std::thread looker([&] {
+        while (!done) {
+            const QByteArray held = FileBytes(folder + "bild.jpg");
+            ++looks;
+            if (held != former && held != fresh) ++cut;
+            sawTemporary = sawTemporary || !QDir(folder).entryList({"velorin-neu-*"}, QDir::Files).isEmpty();
+        }
+    });
+    sftp->SftpUploadWeb();
+    done = true;
+    looker.join();
+    EXPECT_TRUE(sftp->FailedUploads.isEmpty()) << Texts().join('\n').toStdString();
+    EXPECT_EQ(cut, 0) << "of " << looks << " looks";
+    EXPECT_TRUE(sawTemporary);
+    EXPECT_EQ(FileBytes(folder + "bild.jpg"), fresh);
+    EXPECT_EQ(QDir(folder).entryList({"velorin-neu-*"}, QDir::Files), QStringList());
+
+    // A file that cannot take its name (a folder has it): the former stays, no temporary.
+    QDir().mkpath(folder + "ordner.htm");
+    WriteFile(site + "rararidova/dir01/ordner.htm", "neu");
+    sftp->UploadList = sftp->UploadList.mid(0, 5) + QStringList{"dat=/rararidova/dir01/ordner.htm"};
+    sftp->SftpUploadWeb();
+    EXPECT_FALSE(sftp->FailedUploads.isEmpty());
+    EXPECT_TRUE(QFileInfo(folder + "ordner.htm").isDir());
+    EXPECT_EQ(QDir(folder).entryList({"velorin-neu-*"}, QDir::Files), QStringList());
+}
+
 }  // namespace
