@@ -400,9 +400,12 @@ bool WriteDayChangeFiles(AppointmentsLayer& session, const DayChange& change, co
             written << session.changeFiles.lastPath;
             return true;
         }
-        const bool folded = !written.isEmpty() && !QFileInfo::exists(written.first());
-        if (folded && session.changeFiles.folderLeftCloudMode && plainly) {
-            if (Refusal stored = plainly()) save.refusals.push_back(stored);
+        // Taken back under the locks a fold lays them under: a day file laid
+        // meanwhile, or being laid, is the stored change.
+        if (!written.isEmpty() && session.changeFiles.folderLeftCloudMode &&
+            !TakeBackChangeFiles(session, written)) {
+            if (plainly)
+                if (Refusal stored = plainly()) save.refusals.push_back(stored);
             return true;
         }
         save.refusals.push_back(r);

@@ -192,8 +192,8 @@ Refusal AddChangeFile(CoreSession& session, const ChangeFileName& name, const St
         // is there. One of the two sees the other, so no file stays unread.
         if (!FolderSwitch(session, true)) {
             session.changeFiles.folderLeftCloudMode = true;
-            // Gone already: the main site folded it, the change is stored.
-            if (!QFile::remove(path) && !QFileInfo::exists(path)) return {};
+            // Gone already: a fold laid it, the change is stored.
+            if (!TakeBackChangeFiles(session, {path})) return {};
             return Refusal::Stated(CloudModeLeftText());
         }
         return {};

@@ -1,9 +1,11 @@
 #include "core/changefold.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -102,6 +104,14 @@ const OwnChangeFile* RecordsOf(const OwnChangeFile& day, const std::vector<OwnCh
     return nullptr;
 }
 
+// Whether a change file was written moments ago (by this computer's clock,
+// the one the folder's files are stamped by where it is local).
+bool JustWritten(const QString& path) {
+    constexpr qint64 kSettleMs = 2000;
+    const qint64 age = QFileInfo(path).lastModified().msecsTo(QDateTime::currentDateTime());
+    return age >= 0 && age < kSettleMs;
+}
+
 // Whether the history holds the records as one run of lines: the save was
 // laid already, here or at the main site.
 bool HoldsRun(const QStringList& history, const QStringList& records) {
@@ -146,6 +156,10 @@ bool FoldOne(CoreSession& session, const OwnChangeFile& file, const std::vector<
                                    : file.kind == u'1' ? RecordsOf(file, files)
                                                        : nullptr;
     const std::optional<Target> target = TargetOf(session, file, year, month);
+    // A save writes its day file and then its records: a day file just
+    // written whose records are not there yet waits for them, so that the
+    // month never shows a change its history does not tell.
+    if (file.kind == u'1' && !records && JustWritten(file.path)) return false;
     // A month's lock before its history's, as every writer takes them.
     std::optional<FoldLock> targetLock, historyLock;
     if (target && !targetLock.emplace(LockPathOf(session, target->path)).Held()) return false;
@@ -200,7 +214,7 @@ bool FoldOne(CoreSession& session, const OwnChangeFile& file, const std::vector<
         // every other taken at the history as it was, moves past them, as a
         // writer's own records do, so that no look counts the change twice.
         NoteHistory(session, historyPath, written);
-        NoteOwnRecords(session, historyPath, sizeBefore, recordsBefore, written.size());
+        NoteOwnRecords(session, historyPath, sizeBefore, written, recordsBefore);
         if (file.kind == u'1' && records != &file)
             RememberLaid(session, file, *records, recordLines, year, month, recordsBefore, lastBefore);
     }
@@ -267,6 +281,43 @@ void LayAgainWhatACopierTookBack(CoreSession& session) {
 }
 
 }  // namespace
+
+bool TakeBackChangeFiles(CoreSession& session, const QStringList& paths) {
+    if (paths.isEmpty()) return false;
+    // A fold looks for its file under these locks and removes it before it
+    // lets them go: held here, no fold is between the two, so a save's files
+    // are either laid or taken back, never in part. Folds hold them for moments.
+    std::vector<QString> locks;
+    for (const QString& path : paths) {
+        const QString name = QFileInfo(path).fileName();
+        const OwnChangeFile file{path, name.size() > 8 ? name[8] : QChar(), name.mid(3, 4).toInt()};
+        const int year = name.mid(9, 4).toInt(), month = name.mid(13, 2).toInt();
+        if (const std::optional<Target> target = TargetOf(session, file, year, month))
+            locks.push_back(LockPathOf(session, target->path));
+        if (file.kind == u'1' || file.kind == u'A')
+            locks.push_back(DataFilePath(session, HistoryLockName(year, month)));
+    }
+    // Target locks before history locks, as a fold takes them.
+    std::stable_partition(locks.begin(), locks.end(),
+                          [](const QString& lock) { return !QFileInfo(lock).fileName().startsWith(u"~gv"); });
+    locks.erase(std::unique(locks.begin(), locks.end()), locks.end());
+    constexpr int kRounds = 5;
+    for (int round = 0; round < kRounds; ++round) {
+        std::vector<std::unique_ptr<FoldLock>> held;
+        for (const QString& lock : locks) {
+            held.push_back(std::make_unique<FoldLock>(lock));
+            if (!held.back()->Held()) break;
+        }
+        if (!held.empty() && !held.back()->Held()) continue;
+        if (!QFileInfo::exists(paths.first())) return false;
+        for (const QString& path : paths) QFile::remove(path);
+        return true;
+    }
+    // Locks held past every wait: taken back without them, as before any fold.
+    const bool removed = QFile::remove(paths.first());
+    for (const QString& path : paths.mid(1)) QFile::remove(path);
+    return removed;
+}
 
 int FoldChangeFiles(CoreSession& session) {
     std::vector<OwnChangeFile> files = FindChangeFilesToFold(session);

@@ -42,6 +42,13 @@ std::vector<OwnChangeFile> FindChangeFilesToFold(CoreSession& session);
 // switched off (CopyBehindTheSwitch) is laid into by no one.
 int FoldChangeFiles(CoreSession& session);
 
+// Takes back the change files of one save its writer just wrote (the folder
+// left cloud mode meanwhile) unless a fold laid the first of them: true where
+// they were removed here, false where the first is gone, laid by a fold that
+// may still have been laying it when the writer looked (the others are then
+// left to the folds).
+bool TakeBackChangeFiles(CoreSession& session, const QStringList& paths);
+
 // Why a restore cannot go on while these change files lie in the folder
 // (laid over the shared files later, they would bring back what it took
 // back), and what to do.

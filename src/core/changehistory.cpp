@@ -573,7 +573,7 @@ Refusal HistoryAppend::Append(const QStringList& records) {
         const Refusal r = SaveData(session_, g.ChangeLogPath, g.WorkList);
         if (!r) {
             NoteHistory(session_, g.ChangeLogPath, written);
-            NoteOwnRecords(session_, g.ChangeLogPath, sizeBefore, recordsBefore, written.size());
+            NoteOwnRecords(session_, g.ChangeLogPath, sizeBefore, written, recordsBefore);
             return {};
         }
         if (!IsChangedSinceRead(r) || attempt == kTries) return r;

@@ -30,7 +30,8 @@ bool ReadDuringAnotherSave(CoreSession& session, const QString& path, const Chan
         session.dataFolder.path + QStringLiteral("~dv") + name.mid(2, 6) + QStringLiteral(".vld");
     if (session.fileStore.monthLocksHeld.contains(lock)) return false;
     return QFileInfo::exists(lock) ||
-           QFileInfo(HistoryFilePath(session, mark.year, mark.month)).size() != mark.historySize;
+           QFileInfo(HistoryFilePath(session, mark.year, mark.month)).size() != mark.historySize ||
+           RecordsLaidElsewhereSince(mark);
 }
 
 // Whether a month emptied or cut lost what was seen: its day lines are judged
@@ -307,12 +308,22 @@ HeldMonthLock::~HeldMonthLock() {
 }
 
 void NoteOwnRecords(CoreSession& session, const QString& historyPath, qint64 sizeBefore,
-                    qsizetype recordsBefore, qsizetype recordsAfter) {
+                    const QStringList& written, qsizetype recordsBefore) {
     const QString name = QFileInfo(historyPath).fileName();
     const int year = name.mid(2, 4).toInt(), month = name.mid(6, 2).toInt();
     const qint64 sizeAfter = QFileInfo(historyPath).size();
-    for (WholeFileForm& form : WholeFiles(session)) {
+    const qsizetype recordsAfter = written.size();
+    const QStringList appended = written.mid(recordsBefore);
+    for (auto it = WholeFiles(session).begin(); it != WholeFiles(session).end(); ++it) {
+        WholeFileForm& form = it.value();
         ChangesMark& mark = form.changes;
+        if (mark.year == 0) continue;
+        // Records of a change another writer laid into the month, appended
+        // here later, are this workstation's reference only where the month
+        // is still the file it read or wrote: one read before the change was
+        // laid lacks it, and a later deletion of the change must count.
+        if (form.file && IdentityOfPath(it.key()) != form.file) continue;
+        MarkPastOwnRecordsElsewhere(mark, historyPath, sizeBefore, sizeAfter, appended);
         if (mark.year != year || mark.month != month) continue;
         // Marked by its records where they were known, else by its bytes.
         if (mark.historyRecords >= 0 ? mark.historyRecords != recordsBefore : mark.historySize != sizeBefore)

@@ -96,7 +96,7 @@ enum class HeldLines { Refused, Kept, KeptWithoutDays };
 // was then counts them as seen, so that a later deletion of what it stored is
 // taken as one.
 void NoteOwnRecords(CoreSession& session, const QString& historyPath, qint64 sizeBefore,
-                    qsizetype recordsBefore, qsizetype recordsAfter);
+                    const QStringList& written, qsizetype recordsBefore);
 // Forgets what this workstation saw of path: it begins anew (a new month file).
 void ForgetWholeFile(CoreSession& session, const QString& path);
 

@@ -271,6 +271,65 @@ bool EveryRecordOfMonth(CoreSession& session, const QDate& month, const QDate& t
            RecordsOfMonthIn(session, month, holding, records, historyKept, notAsSeen);
 }
 
+// How many records of month every history but today's holds now (the
+// month's own too, held or not: a change file laid over the month writes its
+// records there): false where one could not be read as seen.
+bool MarkRecordsElsewhere(CoreSession& session, const QDate& month, const QDate& today, ChangesMark& mark) {
+    QList<QDate> holding;
+    bool recent = false;
+    QString notAsSeen;
+    if (!HistoriesHolding(session, month, today, holding, recent, notAsSeen)) return false;
+    if (!holding.contains(month)) holding << month;
+    const QString monthEnd = RecordedMonthEnd(month);
+    for (const QDate& history : std::as_const(holding)) {
+        if (history == today) continue;
+        const QString path = HistoryFilePath(session, history.year(), history.month());
+        // Its size before the read: a record laid during it shows as a change.
+        const qint64 size = QFileInfo(path).size();
+        const QStringList* part = nullptr;
+        const HistoryRead verdict = ReadMonthPart(session, path, monthEnd, &part);
+        if (verdict == HistoryRead::NotAsSeen) return false;
+        mark.elsewhere.append(
+            {path, verdict == HistoryRead::Read ? part->size() : 0, verdict == HistoryRead::Read ? size : 0});
+    }
+    return true;
+}
+
+// The records of month written since the mark: those of the histories from
+// the mark's to today's after it, and those laid since into any other
+// history (of the month itself above all), histories in month order.
+bool RecordsSinceMark(CoreSession& session, const QDate& month, const QDate& today, const ChangesMark& mark,
+                      QStringList& records, bool& historyKept, QString& notAsSeen) {
+    const QDate marked(mark.year, mark.month, 1);
+    QStringList before, after;
+    if (mark.elsewhereKnown && month.isValid()) {
+        QList<QDate> holding;
+        bool recent = false;
+        if (!HistoriesHolding(session, month, today, holding, recent, notAsSeen)) return false;
+        const QString monthEnd = RecordedMonthEnd(month);
+        for (const QDate& history : std::as_const(holding)) {
+            if (history >= marked && history <= today) continue;
+            const QString path = HistoryFilePath(session, history.year(), history.month());
+            const QStringList* part = nullptr;
+            const HistoryRead verdict = ReadMonthPart(session, path, monthEnd, &part);
+            if (verdict == HistoryRead::Missing) continue;
+            if (verdict == HistoryRead::NotAsSeen) {
+                notAsSeen = path;
+                return false;
+            }
+            historyKept = true;
+            qsizetype from = 0;
+            for (const ChangesMark::Elsewhere& at : mark.elsewhere)
+                if (at.path == path) from = at.records;
+            (history < marked ? before : after) += part->mid(std::min(from, part->size()));
+        }
+    }
+    QStringList within;
+    if (!RecordsOfMonths(session, marked, today, &mark, within, historyKept, notAsSeen)) return false;
+    records += before + within + after;
+    return true;
+}
+
 // The day keys (lower case) the change journal gained since the mark: where
 // the folder keeps no history, what tells that a day changed.
 QSet<QString> JournalledSince(CoreSession& session, const ChangesMark& mark) {
@@ -408,6 +467,11 @@ ChangesMark MarkChanges(CoreSession& session, const QString& path) {
         mark.historyRecords = read->lines.size();
     else if (mark.historySize == 0 && !QFileInfo::exists(history))
         mark.historyRecords = 0;
+    const QDate month = MonthOfFile(path);
+    mark.ofYear = month.year();
+    mark.ofMonth = month.month();
+    mark.elsewhereKnown =
+        month.isValid() && MarkRecordsElsewhere(session, month, QDate(mark.year, mark.month, 1), mark);
     if (const QString& journal = session.catalogue.LatestChangesFilePath; !journal.isEmpty())
         mark.journalSize = QFileInfo(journal).size();
     return mark;
@@ -424,8 +488,7 @@ MonthVerdict JudgeMonth(CoreSession& session, const QString& path, const QString
     QStringList records;
     bool historyKept = false;
     if (sinceMark
-            ? !RecordsOfMonths(session, QDate(mark->year, mark->month, 1), today, mark, records, historyKept,
-                               verdict.historyNotAsSeen)
+            ? !RecordsSinceMark(session, month, today, *mark, records, historyKept, verdict.historyNotAsSeen)
             : !EveryRecordOfMonth(session, month, today, records, historyKept, verdict.historyNotAsSeen))
         return verdict;
     QSet<QString> journalled;  // day keys, lower case
@@ -610,8 +673,8 @@ QStringList LostWithoutRecord(CoreSession& session, QStringList lost, const Chan
     QString notAsSeen;
     const QDate today(session.view.todayYear, session.view.todayMonth, 1);
     // A history not as seen tells nothing: every line lost counts.
-    if (mark.year > 0 && !RecordsOfMonths(session, QDate(mark.year, mark.month, 1), today, &mark, records,
-                                          historyKept, notAsSeen))
+    if (mark.year > 0 && !RecordsSinceMark(session, QDate(mark.ofYear, mark.ofMonth, 1), today, mark, records,
+                                           historyKept, notAsSeen))
         return lost;
     const QSet<QString> journalled =
         mark.year > 0 && !historyKept ? JournalledSince(session, mark) : QSet<QString>();
@@ -657,6 +720,20 @@ Refusal HistoryAsSeen(CoreSession& session, const QString& historyPath) {
         Clock::Wait(kWaitMs);
     }
     return HistoryNotAsSeen(historyPath);
+}
+
+void MarkPastOwnRecordsElsewhere(ChangesMark& mark, const QString& historyPath, qint64 sizeBefore,
+                                 qint64 sizeAfter, const QStringList& appended) {
+    for (ChangesMark::Elsewhere& at : mark.elsewhere) {
+        if (at.path != historyPath || at.size != sizeBefore) continue;
+        at.records += MonthPartOf(appended, RecordedMonthEnd(QDate(mark.ofYear, mark.ofMonth, 1))).size();
+        at.size = sizeAfter;
+    }
+}
+
+bool RecordsLaidElsewhereSince(const ChangesMark& mark) {
+    return std::any_of(mark.elsewhere.cbegin(), mark.elsewhere.cend(),
+                       [](const ChangesMark::Elsewhere& at) { return QFileInfo(at.path).size() != at.size; });
 }
 
 void NoteHistory(CoreSession& session, const QString& historyPath, const QStringList& lines) {

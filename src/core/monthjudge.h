@@ -120,6 +120,12 @@ bool DescriptionsRemovedAsRecorded(CoreSession& session, const QStringList& seen
 [[nodiscard]] Refusal HistoryAsSeen(CoreSession& session, const QString& historyPath);
 // The refusal that names a history not as this workstation saw it.
 [[nodiscard]] Refusal HistoryNotAsSeen(const QString& historyPath);
+// A mark taken before this workstation appended records (appended) to a
+// history other than today's moves past them where nothing came between.
+void MarkPastOwnRecordsElsewhere(ChangesMark& mark, const QString& historyPath, qint64 sizeBefore,
+                                 qint64 sizeAfter, const QStringList& appended);
+// Whether a history other than today's changed since the mark.
+bool RecordsLaidElsewhereSince(const ChangesMark& mark);
 // The history as this workstation read or wrote it whole.
 void NoteHistory(CoreSession& session, const QString& historyPath, const QStringList& lines);
 

@@ -335,14 +335,80 @@ TEST_F(CloudLeave, NoDayOrDeletionIsLostWhenTheMainSiteStopsFoldingWithTheSwitch
 
 // The switch again and again while both stations save, the main site folding
 // on or stopping: no save is ever refused but by the switch in its instant.
-// Not run by default: on a loaded machine about one run in three still ends
-// with a station refusing its later saves, naming a day whose deletion the
-// history records (or a line whose removal it cannot find), while the main
-// site folds. Run it with --gtest_also_run_disabled_tests.
+// Not run by default: on a loaded machine about one run of thirty switches in
+// ten still ends with a workstation (a station or the one that switched)
+// refusing its later saves, naming a line whose removal the records since its
+// look do not tell, where the main site laid a day file before its records.
+// Run it with --gtest_also_run_disabled_tests.
 TEST_F(CloudLeave, DISABLED_ThirtySwitchesWhileOthersSaveRefuseNoSaveButInTheirInstant) {
     for (int run = 1; run <= 30 && !HasFailure(); ++run) {
         SCOPED_TRACE(run);
         Prepare(QStringLiteral("wolke%1").arg(run));
         SwitchOffWhileOthersSave(run % 2 == 1);
     }
+}
+
+// A change file laid after the switch writes its records into the history of
+// the month it changes, not today's: a workstation whose look came before it
+// counts them too, whoever laid it, and stores its next save unasked.
+TEST_F(CloudLeave, ADeletionLaidIntoTheMonthsOwnHistoryAfterALookStoresTheNextSave) {
+    for (const bool byTheMainSite : {false, true}) {
+        SCOPED_TRACE(byTheMainSite ? "laid by the main site" : "laid by another workstation");
+        Prepare(byTheMainSite ? QStringLiteral("hauptstandort") : QStringLiteral("arbeitsplatz"));
+        Put("dvconfig.vld", {"dbversion=13081", "cachemodus=aus"});
+        Clock::ClearFixed();
+        Workstation c(QStringLiteral("PC-C"), folder);
+        ASSERT_TRUE(c.Month().contains("20240329AB=E08000900alt#"));
+        // In April, so that today's history is not the month's own.
+        c.session().view.todayMonth = 4;
+        // A save of its own makes the month this workstation's judged look.
+        ASSERT_EQ(c.SaveDay(QStringLiteral("20240304CD"), QStringLiteral("E09001000C#")).result,
+                  DaySaveResult::Stored);
+        // What PC-B stored in cloud mode just before the switch, arriving now.
+        Put("dx_0001_1202403_anna_PC-B_29__AB.vld", {"vorher20240329AB=E08000900alt#", "20240329AB=delete"});
+        Put("dx_0002_A202403_anna_PC-B_29AB.vld",
+            {"100000#18.12. 09:00#anna#9#TA#AB#29.03.24#E#08:00-09:00#alt#"});
+        if (byTheMainSite) {
+            int lastFolded = 0;
+            ::usleep(30000);  // the main site lets a new file settle first
+            ASSERT_TRUE(MainSiteFoldRound(folder, lastFolded));
+        } else {
+            Workstation b(QStringLiteral("PC-B"), folder);
+        }
+        ASSERT_FALSE(Read("dv202403.vld").contains("20240329AB=E08000900alt#"));
+        ASSERT_EQ(Read("gv202403.vld").size(), 1);
+
+        const DaySaveOutcome saved = c.SaveDay(QStringLiteral("20240305CD"), QStringLiteral("E09001000C#"));
+        QStringList told;
+        for (const Refusal& r : saved.refusals) told << RefusalText(r);
+        EXPECT_EQ(saved.result, DaySaveResult::Stored) << told.join(u'\n').toStdString();
+        c.Read();
+        EXPECT_FALSE(c.Month().contains("20240329AB=E08000900alt#"));
+        EXPECT_TRUE(c.Month().contains("20240305CD=E09001000C#"));
+    }
+}
+
+// The main site laid a day file before its records arrived; this workstation
+// lays the records later. Its look at the month came before the day was laid,
+// so the records are not yet part of its look: its next save stores.
+TEST_F(CloudLeave, RecordsLaidHereAfterTheirDayWasLaidElsewhereStayPartOfTheNextJudgement) {
+    Put("dvconfig.vld", {"dbversion=13081", "cachemodus=aus"});
+    Clock::ClearFixed();
+    Workstation c(QStringLiteral("PC-C"), folder);
+    ASSERT_EQ(c.SaveDay(QStringLiteral("20240304CD"), QStringLiteral("E09001000C#")).result,
+              DaySaveResult::Stored);
+    Put("dx_0001_1202403_anna_PC-B_29__AB.vld", {"vorher20240329AB=E08000900alt#", "20240329AB=delete"});
+    ::usleep(30000);  // the main site lets a new file settle first
+    int lastFolded = 0;
+    ASSERT_TRUE(MainSiteFoldRound(folder, lastFolded));
+    ASSERT_FALSE(Read("dv202403.vld").contains("20240329AB=E08000900alt#"));
+    Put("dx_0002_A202403_anna_PC-B_29AB.vld",
+        {"100000#12.03. 09:00#anna#9#TA#AB#29.03.24#E#08:00-09:00#alt#"});
+    c.Read();
+    ASSERT_TRUE(ChangeFilesInFolder(c.session()).isEmpty());
+
+    const DaySaveOutcome saved = c.SaveDay(QStringLiteral("20240305CD"), QStringLiteral("E09001000C#"));
+    QStringList told;
+    for (const Refusal& r : saved.refusals) told << RefusalText(r);
+    EXPECT_EQ(saved.result, DaySaveResult::Stored) << told.join(u'\n').toStdString();
 }

@@ -2,6 +2,8 @@
 // no change file stays that nobody will read, and the folder is taken as it
 // now is.
 #include <QDir>
+#include <chrono>
+#include <thread>
 
 #include "core/changefold.h"
 #include "core/laidchanges.h"
@@ -292,4 +294,59 @@ TEST_F(CloudLeaveTest, ANewChangeFileNeverTakesTheNameOfALaidOne) {
     session().changeFiles = ChangeFileState{};
     EXPECT_FALSE(TakeChangeNumber(session()));
     EXPECT_EQ(session().changeFiles.sequence, 8);
+}
+
+// A day file just written waits for the records its save writes next, and
+// is laid with them; one that stays alone past a moment is laid alone.
+TEST_F(CloudLeaveTest, ADayFileJustWrittenWaitsForItsRecords) {
+    Write("dvconfig.vld", {"dbversion=13081", "cachemodus=aus"}, 1);
+    Write("dv202403.vld", {"20240305AB=E08000900alt#"});
+    Write("gv202403.vld", {});
+    Poll();
+    const QString day = "dx_0001_1202403_anna_PC-B_05__AB.vld";
+    WriteDataFile(day, {"vorher20240305AB=E08000900alt#", "20240305AB=delete"});
+    EXPECT_EQ(FoldChangeFiles(session()), 1);
+    EXPECT_EQ(Lines("dv202403.vld"), QStringList{"20240305AB=E08000900alt#"});
+
+    WriteDataFile("dx_0002_A202403_anna_PC-B_05AB.vld",
+                  {"100000#12.03. 10:00#anna#9#TA#AB#05.03.24#E#08:00-09:00#alt#"});
+    EXPECT_EQ(FoldChangeFiles(session()), 0);
+    EXPECT_EQ(Lines("dv202403.vld"), QStringList());
+    EXPECT_EQ(Lines("gv202403.vld").size(), 1);
+
+    WriteDataFile("dx_0003_1202403_anna_PC-B_06__AB.vld", {"vorher20240306AB=keinTermin", "20240306AB=E#"});
+    SetModified("dx_0003_1202403_anna_PC-B_06__AB.vld", QDateTime::currentDateTime().addSecs(-3));
+    EXPECT_EQ(FoldChangeFiles(session()), 0);
+    EXPECT_EQ(Lines("dv202403.vld"), QStringList{"20240306AB=E#"});
+}
+
+// A writer takes back its save's files only where no fold laid them: a fold
+// holding the month's lock while it lays the day file leaves the save stored,
+// and its records file to the folds.
+TEST_F(CloudLeaveTest, AWriterTakesBackOnlyWhatNoFoldLaid) {
+    const QString day = DataPath("dx_0001_1202403_tester_PC-A_05__AB.vld");
+    const QString records = DataPath("dx_0002_A202403_tester_PC-A_05AB.vld");
+    for (const bool folding : {false, true}) {
+        SCOPED_TRACE(folding ? "a fold lays the day file" : "no fold");
+        WriteDataFile("dx_0001_1202403_tester_PC-A_05__AB.vld",
+                      {"vorher20240305AB=keinTermin", "20240305AB=E#"});
+        WriteDataFile("dx_0002_A202403_tester_PC-A_05AB.vld", {"x"});
+        std::thread fold;
+        // The writer waits for the fold in real time.
+        Clock::SetInstantWaits(!folding);
+        if (folding) {
+            WriteDataFile("~dv202403.vld", {});
+            fold = std::thread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                QFile::remove(day);
+                QFile::remove(DataPath("~dv202403.vld"));
+            });
+        }
+        EXPECT_EQ(TakeBackChangeFiles(session(), {day, records}), !folding);
+        if (fold.joinable()) fold.join();
+        Clock::SetInstantWaits(true);
+        EXPECT_FALSE(QFileInfo::exists(day));
+        EXPECT_EQ(QFileInfo::exists(records), folding);
+        QFile::remove(records);
+    }
 }
