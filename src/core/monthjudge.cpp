@@ -430,6 +430,34 @@ QString DayKeyOfName(const QString& name, int year, const QStringList& employeeK
     return QString::asprintf("%4.4i", year) + date.mid(3, 2) + date.left(2) + key;
 }
 
+// A day held here whose item is recorded new again since the look counts
+// twice there: the main site laid the day in one round and its record in a
+// later one, and the look fell between. Deleted since with its record, one of
+// the two would stay alive. Where every record of the month leaves none of
+// the day's items alive, and records tell of the day at all (a line no record
+// ever told of is judged by the look alone), the day is not lost.
+void KeepDaysEveryRecordEnds(CoreSession& session, const QDate& month, const QDate& today,
+                             const QStringList& held, const QStringList& now, MonthVerdict& verdict) {
+    QStringList records;
+    bool historyKept = false;
+    QString notAsSeen;
+    if (!EveryRecordOfMonth(session, month, today, records, historyKept, notAsSeen)) return;
+    const MonthVerdict every = JudgeDayLines(held, false, records, now, month.year(), month.month(),
+                                             KindNamesInUse(session), {}, SharedCuts(session));
+    QSet<QString> alive(every.recordedDays.cbegin(), every.recordedDays.cend());
+    for (const QString& line : every.lostLines) alive.insert(ShownDay(DayName(line)));
+    QSet<QString> told;
+    for (const QString& record : std::as_const(records)) {
+        const QStringList f = record.split(u'#');
+        // code, time, user, password, source, employee, date, ...
+        if (f.size() > 6) told.insert(ShownDay(f[5] + u'#' + f[6]));
+    }
+    const auto ended = [&](const QString& shown) { return told.contains(shown) && !alive.contains(shown); };
+    verdict.lostLines.removeIf([&](const QString& line) { return ended(ShownDay(DayName(line))); });
+    verdict.recordedDays.removeIf(ended);
+    verdict.untoldDays.removeIf(ended);
+}
+
 }  // namespace
 
 Refusal HistoryNotAsSeen(const QString& historyPath) {
@@ -498,8 +526,11 @@ MonthVerdict JudgeMonth(CoreSession& session, const QString& path, const QString
         if (!mark || mark->year == 0) return verdict;
         journalled = JournalledSince(session, *mark);
     }
-    return JudgeDayLines(held, sinceMark || !historyKept, records, now, month.year(), month.month(),
-                         KindNamesInUse(session), journalled, SharedCuts(session));
+    verdict = JudgeDayLines(held, sinceMark || !historyKept, records, now, month.year(), month.month(),
+                            KindNamesInUse(session), journalled, SharedCuts(session));
+    if (sinceMark && historyKept && !verdict.Whole())
+        KeepDaysEveryRecordEnds(session, month, today, held, now, verdict);
+    return verdict;
 }
 
 MonthVerdict JudgeDayLines(const QStringList& held, bool sinceLook, const QStringList& records,

@@ -119,10 +119,13 @@ class Workstation {
             if (saved.result == DaySaveResult::Stored) return cloud;
             lastRefused.clear();
             for (const Refusal& r : saved.refusals) lastRefused << RefusalText(r);
-            // A month another workstation holds for a moment, or the switch
-            // in the very instant of the save, as announced: nothing else.
-            if (saved.result != DaySaveResult::MonthLockHeld &&
-                lastRefused != QStringList{CloudModeLeftText()})
+            // A month or its history another workstation holds for a moment,
+            // or the switch in the very instant of the save, as announced:
+            // nothing else.
+            const bool held = saved.result == DaySaveResult::MonthLockHeld ||
+                              (saved.result == DaySaveResult::HistoryUnavailable && lastRefused.size() == 1 &&
+                               lastRefused[0].startsWith(QStringLiteral("Datei ist momentan gesperrt !")));
+            if (!held && lastRefused != QStringList{CloudModeLeftText()})
                 unexpected << lastRefused.join(u' ');
             ::usleep(5000);
         }
@@ -221,6 +224,31 @@ class CloudLeave : public VelorinTest {
     }
 
     void SwitchOffWhileOthersSave(bool keepFolding);
+
+    // A workstation on the folder out of cloud mode whose own save made the
+    // month its judged look (in month, for today's history another's).
+    std::unique_ptr<Workstation> LookingWorkstation(int month = 3) {
+        Put("dvconfig.vld", {"dbversion=13081", "cachemodus=aus"});
+        Clock::ClearFixed();
+        auto c = std::make_unique<Workstation>(QStringLiteral("PC-C"), folder);
+        c->session().view.todayMonth = month;
+        EXPECT_EQ(c->SaveDay(QStringLiteral("20240304CD"), QStringLiteral("E09001000C#")).result,
+                  DaySaveResult::Stored);
+        return c;
+    }
+    // One round of the main site, the change files let settle first.
+    void MainSiteRound() {
+        ::usleep(30000);
+        ASSERT_TRUE(MainSiteFoldRound(folder, lastFolded));
+    }
+    // The save of another day stores, unasked.
+    static void NextSaveStores(Workstation& c) {
+        const DaySaveOutcome saved = c.SaveDay(QStringLiteral("20240305CD"), QStringLiteral("E09001000C#"));
+        QStringList told;
+        for (const Refusal& r : saved.refusals) told << RefusalText(r);
+        EXPECT_EQ(saved.result, DaySaveResult::Stored) << told.join(u'\n').toStdString();
+    }
+    int lastFolded = 0;
 
     // A switches cloud mode off in the system options window, again and
     // again while it is refused; the texts it was told.
@@ -335,12 +363,7 @@ TEST_F(CloudLeave, NoDayOrDeletionIsLostWhenTheMainSiteStopsFoldingWithTheSwitch
 
 // The switch again and again while both stations save, the main site folding
 // on or stopping: no save is ever refused but by the switch in its instant.
-// Not run by default: on a loaded machine about one run of thirty switches in
-// ten still ends with a workstation (a station or the one that switched)
-// refusing its later saves, naming a line whose removal the records since its
-// look do not tell, where the main site laid a day file before its records.
-// Run it with --gtest_also_run_disabled_tests.
-TEST_F(CloudLeave, DISABLED_ThirtySwitchesWhileOthersSaveRefuseNoSaveButInTheirInstant) {
+TEST_F(CloudLeave, ThirtySwitchesWhileOthersSaveRefuseNoSaveButInTheirInstant) {
     for (int run = 1; run <= 30 && !HasFailure(); ++run) {
         SCOPED_TRACE(run);
         Prepare(QStringLiteral("wolke%1").arg(run));
@@ -355,36 +378,25 @@ TEST_F(CloudLeave, ADeletionLaidIntoTheMonthsOwnHistoryAfterALookStoresTheNextSa
     for (const bool byTheMainSite : {false, true}) {
         SCOPED_TRACE(byTheMainSite ? "laid by the main site" : "laid by another workstation");
         Prepare(byTheMainSite ? QStringLiteral("hauptstandort") : QStringLiteral("arbeitsplatz"));
-        Put("dvconfig.vld", {"dbversion=13081", "cachemodus=aus"});
-        Clock::ClearFixed();
-        Workstation c(QStringLiteral("PC-C"), folder);
-        ASSERT_TRUE(c.Month().contains("20240329AB=E08000900alt#"));
         // In April, so that today's history is not the month's own.
-        c.session().view.todayMonth = 4;
-        // A save of its own makes the month this workstation's judged look.
-        ASSERT_EQ(c.SaveDay(QStringLiteral("20240304CD"), QStringLiteral("E09001000C#")).result,
-                  DaySaveResult::Stored);
+        const std::unique_ptr<Workstation> c = LookingWorkstation(4);
+        ASSERT_TRUE(c->Month().contains("20240329AB=E08000900alt#"));
         // What PC-B stored in cloud mode just before the switch, arriving now.
         Put("dx_0001_1202403_anna_PC-B_29__AB.vld", {"vorher20240329AB=E08000900alt#", "20240329AB=delete"});
         Put("dx_0002_A202403_anna_PC-B_29AB.vld",
             {"100000#18.12. 09:00#anna#9#TA#AB#29.03.24#E#08:00-09:00#alt#"});
         if (byTheMainSite) {
-            int lastFolded = 0;
-            ::usleep(30000);  // the main site lets a new file settle first
-            ASSERT_TRUE(MainSiteFoldRound(folder, lastFolded));
+            MainSiteRound();
         } else {
             Workstation b(QStringLiteral("PC-B"), folder);
         }
         ASSERT_FALSE(Read("dv202403.vld").contains("20240329AB=E08000900alt#"));
         ASSERT_EQ(Read("gv202403.vld").size(), 1);
 
-        const DaySaveOutcome saved = c.SaveDay(QStringLiteral("20240305CD"), QStringLiteral("E09001000C#"));
-        QStringList told;
-        for (const Refusal& r : saved.refusals) told << RefusalText(r);
-        EXPECT_EQ(saved.result, DaySaveResult::Stored) << told.join(u'\n').toStdString();
-        c.Read();
-        EXPECT_FALSE(c.Month().contains("20240329AB=E08000900alt#"));
-        EXPECT_TRUE(c.Month().contains("20240305CD=E09001000C#"));
+        NextSaveStores(*c);
+        c->Read();
+        EXPECT_FALSE(c->Month().contains("20240329AB=E08000900alt#"));
+        EXPECT_TRUE(c->Month().contains("20240305CD=E09001000C#"));
     }
 }
 
@@ -392,23 +404,52 @@ TEST_F(CloudLeave, ADeletionLaidIntoTheMonthsOwnHistoryAfterALookStoresTheNextSa
 // lays the records later. Its look at the month came before the day was laid,
 // so the records are not yet part of its look: its next save stores.
 TEST_F(CloudLeave, RecordsLaidHereAfterTheirDayWasLaidElsewhereStayPartOfTheNextJudgement) {
-    Put("dvconfig.vld", {"dbversion=13081", "cachemodus=aus"});
-    Clock::ClearFixed();
-    Workstation c(QStringLiteral("PC-C"), folder);
-    ASSERT_EQ(c.SaveDay(QStringLiteral("20240304CD"), QStringLiteral("E09001000C#")).result,
-              DaySaveResult::Stored);
+    const std::unique_ptr<Workstation> c = LookingWorkstation();
     Put("dx_0001_1202403_anna_PC-B_29__AB.vld", {"vorher20240329AB=E08000900alt#", "20240329AB=delete"});
-    ::usleep(30000);  // the main site lets a new file settle first
-    int lastFolded = 0;
-    ASSERT_TRUE(MainSiteFoldRound(folder, lastFolded));
+    MainSiteRound();
     ASSERT_FALSE(Read("dv202403.vld").contains("20240329AB=E08000900alt#"));
     Put("dx_0002_A202403_anna_PC-B_29AB.vld",
         {"100000#12.03. 09:00#anna#9#TA#AB#29.03.24#E#08:00-09:00#alt#"});
-    c.Read();
-    ASSERT_TRUE(ChangeFilesInFolder(c.session()).isEmpty());
+    c->Read();
+    ASSERT_TRUE(ChangeFilesInFolder(c->session()).isEmpty());
+    NextSaveStores(*c);
+}
 
-    const DaySaveOutcome saved = c.SaveDay(QStringLiteral("20240305CD"), QStringLiteral("E09001000C#"));
-    QStringList told;
-    for (const Refusal& r : saved.refusals) told << RefusalText(r);
-    EXPECT_EQ(saved.result, DaySaveResult::Stored) << told.join(u'\n').toStdString();
+// The main site lays a day file in one round and its records in the next: a
+// workstation that read the month between the two holds the day before its
+// record; when the day is deleted later, with its record, the next save
+// stores: the day is not counted twice. A twin of the item recorded since the
+// look is another item: a day deleted with one record then lost the other.
+TEST_F(CloudLeave, ADayReadBeforeItsRecordsArrivedIsNotCountedTwice) {
+    for (const bool twin : {false, true}) {
+        SCOPED_TRACE(twin ? "a twin added since the look" : "the record came after the look");
+        Prepare(twin ? QStringLiteral("zwilling") : QStringLiteral("spaet"));
+        const std::unique_ptr<Workstation> c = LookingWorkstation();
+        const QString record = "#12.03. 09:00#anna#9#TA#AB#06.03.24#Externer Termin#12:00-13:00#S1#";
+        const QString item = "E12001300S1#";
+        Put("dx_0001_1202403_anna_PC-B_06__AB.vld", {"vorher20240306AB=keinTermin", "20240306AB=" + item});
+        if (twin) Put("dx_0002_A202403_anna_PC-B_06AB.vld", {"200000" + record});
+        MainSiteRound();
+        c->Read();
+        ASSERT_TRUE(c->Month().contains("20240306AB=" + item));
+        if (twin)
+            Put("dx_0003_1202403_anna_PC-B_06__AB.vld",
+                {"vorher20240306AB=" + item, "20240306AB=" + item + item});
+        Put("dx_0004_A202403_anna_PC-B_06AB.vld", {"200000" + record});
+        MainSiteRound();
+        Put("dx_0005_1202403_anna_PC-B_06__AB.vld",
+            {"vorher20240306AB=" + (twin ? item + item : item), "20240306AB=delete"});
+        Put("dx_0006_A202403_anna_PC-B_06AB.vld", {"100000" + record});
+        MainSiteRound();
+        ASSERT_EQ(Read("gv202403.vld").size(), twin ? 4 : 3);
+
+        if (twin) {
+            EXPECT_NE(c->SaveDay(QStringLiteral("20240305CD"), QStringLiteral("E09001000C#")).result,
+                      DaySaveResult::Stored);
+            continue;
+        }
+        NextSaveStores(*c);
+        c->Read();
+        EXPECT_FALSE(c->Month().contains("20240306AB=" + item));
+    }
 }
