@@ -73,7 +73,7 @@ class Computer {
     // The day saved as the editor saves it, with its change records; an
     // empty value deletes it.
     void SaveDay(const QString& key, const QString& value) {
-        const DaySaveOutcome save = StoreDay(*session_, ChangeOf(key, value), nullptr);
+        const DaySaveOutcome save = StoreDay(*session_, EditorDayChange(*session_, key, value), nullptr);
         QStringList told;
         for (const Refusal& r : save.refusals) told << RefusalText(r);
         ASSERT_EQ(save.result, DaySaveResult::Stored)
@@ -81,7 +81,7 @@ class Computer {
     }
     // The same, whatever the outcome.
     DaySaveResult TryDay(const QString& key, const QString& value) {
-        return StoreDay(*session_, ChangeOf(key, value), nullptr).result;
+        return StoreDay(*session_, EditorDayChange(*session_, key, value), nullptr).result;
     }
     // Cloud mode switched off in the system options window; the texts told.
     QStringList SwitchOff() {
@@ -107,20 +107,6 @@ class Computer {
     const QString& name() const { return computer_; }
 
   private:
-    DayChange ChangeOf(const QString& key, const QString& value) {
-        Session& s = *session_;
-        DayChange change;
-        change.key = key;
-        change.newLine = value.isEmpty() ? QString() : key + u'=' + value;
-        change.itemCount = int(value.count(u'#'));
-        if (const int old = s.shownMonth.monthEntries.IndexOfName(key); old >= 0)
-            change.changeRecords =
-                DeletionRecordsOfDayLine(s, s.shownMonth.monthEntries[old], QStringLiteral("TA"));
-        if (!value.isEmpty())
-            change.changeRecords += RecordsOfDayLine(s, change.newLine, kRecordNew, QStringLiteral("TA"));
-        return change;
-    }
-
     QString user_, computer_, folder_;
     std::unique_ptr<Session> session_;
     std::unique_ptr<UnitImplementers> units_;

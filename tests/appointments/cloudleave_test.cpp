@@ -89,18 +89,7 @@ class Workstation {
     }
     // The day saved as the editor saves it, with its change records.
     DaySaveOutcome SaveDay(const QString& key, const QString& value) {
-        Session& s = *session_;
-        DayChange change;
-        change.key = key;
-        change.newLine = value.isEmpty() ? QString() : key + u'=' + value;
-        change.itemCount = int(value.count(u'#'));
-        const int old = s.shownMonth.monthEntries.IndexOfName(key);
-        if (old >= 0)
-            change.changeRecords =
-                DeletionRecordsOfDayLine(s, s.shownMonth.monthEntries[old], QStringLiteral("TA"));
-        if (!value.isEmpty())
-            change.changeRecords += RecordsOfDayLine(s, change.newLine, kRecordNew, QStringLiteral("TA"));
-        return StoreDay(s, change, nullptr);
+        return StoreDay(*session_, EditorDayChange(*session_, key, value), nullptr);
     }
     // Saved again after a look, until stored, as a user does when told the
     // month is being saved elsewhere or cloud mode just went off; whether the

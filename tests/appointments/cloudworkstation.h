@@ -3,7 +3,9 @@
 // on 12 March 2024 with March shown, on a data folder.
 #include <QString>
 
+#include "appointments/daystore.h"
 #include "core/catalogue.h"
+#include "core/changehistory.h"
 #include "core/useridentity.h"
 #include "core/viewdate.h"
 #include "session/session.h"
@@ -36,4 +38,19 @@ inline SystemOptionsInput OptionsSwitchingCloudOff(Session& s) {
     in.frameColour = s.folderSettings.frameColour;
     s.folderSettings.cloudMode = false;
     return in;
+}
+
+// The day key=value as the editor saves it, with its change records; an
+// empty value deletes the day.
+inline DayChange EditorDayChange(Session& s, const QString& key, const QString& value) {
+    DayChange change;
+    change.key = key;
+    change.newLine = value.isEmpty() ? QString() : key + u'=' + value;
+    change.itemCount = int(value.count(u'#'));
+    if (const int old = s.shownMonth.monthEntries.IndexOfName(key); old >= 0)
+        change.changeRecords =
+            DeletionRecordsOfDayLine(s, s.shownMonth.monthEntries[old], QStringLiteral("TA"));
+    if (!value.isEmpty())
+        change.changeRecords += RecordsOfDayLine(s, change.newLine, kRecordNew, QStringLiteral("TA"));
+    return change;
 }
